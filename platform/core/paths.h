@@ -1,0 +1,15 @@
+#pragma once
+// Where the program keeps its files: the program's folder is the executable's folder, or KELB_HOME.
+#include <QString>
+
+namespace kelb::paths {
+
+QString programFolder();
+QString dataFolder();        // <program>/data
+QString databaseFile();      // <program>/data/kelb.vqd
+QString compactedFile();     // <program>/data/kelb1.vqd
+QString iniFile();           // <program>/kelb.INI (input method)
+QString installationFile();  // <program>/kelb-install.conf (database password, backup folder)
+QString defaultBackupFolder(); // <program>/backup (manual backups)
+
+} // namespace kelb::paths

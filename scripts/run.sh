@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, makes a new database when there is none, and starts the program.
+# The program's folder is KELB_HOME (default: local/ in this checkout).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+export KELB_HOME="${KELB_HOME:-$PWD/local}"
+mkdir -p "$KELB_HOME"
+if [ ! -f "$KELB_HOME/data/kelb.vqd" ]; then
+  # Asks for the initial password of 超级用户 unless KELB_INITIAL_PASSWORD is set.
+  build/tools/kelb-newdb
+fi
+exec build/app/program/kelb "$@"
