@@ -1,0 +1,50 @@
+#include "app/shell/kelbdm.h"
+
+#include "platform/core/installation.h"
+#include "platform/core/paths.h"
+
+#include <stdexcept>
+
+namespace kelb {
+
+namespace {
+TkelbDMForm* g_dm = nullptr;
+}
+
+TkelbDMForm::TkelbDMForm() {
+    m_datasets = {&ADOQ_change,  &ADODS_list,    &ADOQ_findgzqx, &ADODS_gzqx,  &ADOQ_findsamery,
+                  &ADODS_gzry,   &ADOQ_czqx,     &ADODS_listphkc, &ADOQ_spbhxx, &ADODS_ypgqcx};
+    ADOQ_czqx.setBatchMode(true);
+}
+
+TkelbDMForm::~TkelbDMForm() {
+    if (g_dm == this) g_dm = nullptr;
+}
+
+void TkelbDMForm::openDatabase() {
+    closeDatabase();
+    const InstallationSettings settings = InstallationSettings::load(paths::installationFile());
+    if (settings.databaseKey.isEmpty())
+        throw db::DbError(QStringLiteral("找不到数据库密码设置：%1").arg(paths::installationFile()));
+    mainADOC.open(paths::databaseFile(), settings.databaseKey);
+}
+
+void TkelbDMForm::closeDatabase() {
+    for (db::Dataset* ds : m_datasets) ds->close();
+    mainADOC.close();
+}
+
+db::Dataset* TkelbDMForm::dataset(const QString& name) const {
+    for (db::Dataset* ds : m_datasets)
+        if (ds->name() == name) return ds;
+    return nullptr;
+}
+
+TkelbDMForm& kelbDM() {
+    if (!g_dm) throw std::logic_error("data module not created");
+    return *g_dm;
+}
+
+void setKelbDM(TkelbDMForm* dm) { g_dm = dm; }
+
+} // namespace kelb

@@ -1,0 +1,10 @@
+#include "app/shell/session.h"
+
+namespace kelb {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+} // namespace kelb
