@@ -134,6 +134,13 @@ QString Statement::originColumn(int i) const {
     return t ? QString::fromUtf8(t) : QString();
 }
 
+int Statement::columnType(int i) const { return sqlite3_column_type(m_stmt, i); }
+
+QByteArrayView Statement::textBytes(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, i));
+}
+
 QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
@@ -174,6 +181,9 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
         throw DbError(err);
     }
     sqlite3_busy_timeout(db, 2000);
+    // The connection is used from one thread only, and pages are decrypted once into a 32 MiB cache
+    // rather than again on every visit.
+    sqlite3_exec(db, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
     m_db = db;
     m_file = file;
     m_key = key;
@@ -182,12 +192,12 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
 
 void Connection::open(const QString& file, const QString& key) {
     if (!QFileInfo(file).isFile()) throw DbError(QStringLiteral("unable to open database file: %1").arg(file));
-    openWith(file, key, SQLITE_OPEN_READWRITE);
+    openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::create(const QString& file, const QString& key) {
     if (QFileInfo::exists(file)) throw DbError(QStringLiteral("数据库文件已存在：%1").arg(file));
-    openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::close() {

@@ -1,5 +1,6 @@
 #pragma once
 // The one database connection: an encrypted SQLite (SQLCipher) file opened with the installation's key.
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -53,6 +54,10 @@ public:
     QString originTable(int i) const;
     QString originColumn(int i) const;
     QVariant value(int i) const;
+    // The raw type (SQLITE_TEXT etc.) and UTF-8 bytes of a text column of the current row, valid until the
+    // next step; lets callers share repeated texts instead of allocating each one.
+    int columnType(int i) const;
+    QByteArrayView textBytes(int i) const;
 
 private:
     Connection& m_conn;

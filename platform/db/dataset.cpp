@@ -2,6 +2,7 @@
 
 #include "platform/core/decimal.h"
 
+#include <QHash>
 #include <stdexcept>
 
 namespace kelb::db {
@@ -50,9 +51,32 @@ void Dataset::open() {
         columns << st.originColumn(i);
     }
     std::vector<QVector<QVariant>> rows;
+    // Short texts repeat a lot (units, flags, dates, makers): each column shares one QString per distinct
+    // short value instead of allocating it on every row.
+    std::vector<QHash<QByteArray, QVariant>> shared(n);
+    constexpr qsizetype kShareUpTo = 24;
+    constexpr qsizetype kSharedPerColumn = 4096;
     while (st.next()) {
         QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) row[i] = st.value(i);
+        for (int i = 0; i < n; ++i) {
+            if (st.columnType(i) == 3 /* SQLITE_TEXT */) {
+                const QByteArrayView bytes = st.textBytes(i);
+                if (bytes.size() <= kShareUpTo) {
+                    auto& cache = shared[i];
+                    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+                    auto it = cache.constFind(key);
+                    if (it != cache.constEnd()) {
+                        row[i] = *it;
+                        continue;
+                    }
+                    QVariant v(QString::fromUtf8(bytes));
+                    if (cache.size() < kSharedPerColumn) cache.insert(QByteArray(bytes.data(), bytes.size()), v);
+                    row[i] = std::move(v);
+                    continue;
+                }
+            }
+            row[i] = st.value(i);
+        }
         rows.push_back(std::move(row));
     }
     m_fields = std::move(fields);

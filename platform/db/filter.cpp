@@ -15,6 +15,20 @@ QString foldAscii(const QString& s) {
 }
 
 namespace {
+inline char16_t foldUnit(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Case-folded search without allocating: the needle is already folded.
+bool containsFolded(QStringView hay, QStringView needle, bool prefixOnly) {
+    const qsizetype n = hay.size(), m = needle.size();
+    if (m == 0) return true;
+    const qsizetype last = prefixOnly ? 0 : n - m;
+    for (qsizetype i = 0; i <= last && i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && foldUnit(hay[i + j].unicode()) == needle[j].unicode()) ++j;
+        if (j == m) return true;
+    }
+    return false;
+}
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -113,9 +127,12 @@ bool Filter::Bound::matches(const QVector<QVariant>& row) const {
     if (cell.isNull() || !cell.isValid() || m_value.isNull()) return false;
     switch (m_op) {
     case Op::Contains:
-        return foldAscii(cellText(cell)).contains(m_folded);
-    case Op::StartsWith:
-        return foldAscii(cellText(cell)).startsWith(m_folded);
+    case Op::StartsWith: {
+        const bool prefix = m_op == Op::StartsWith;
+        if (cell.typeId() == QMetaType::QString)
+            return containsFolded(*static_cast<const QString*>(cell.constData()), m_folded, prefix);
+        return containsFolded(cellText(cell), m_folded, prefix);
+    }
     case Op::Equals:
         return compareValues(cell, m_value, m_folded) == 0;
     case Op::NotEquals:

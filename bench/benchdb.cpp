@@ -1,0 +1,54 @@
+#include "bench/benchdb.h"
+
+#include "platform/core/paths.h"
+#include "schema/newdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+
+namespace kelb::bench {
+
+TkelbDMForm& openScale(const QString& name) {
+    static std::unique_ptr<TkelbDMForm> dm;
+    static QString openName;
+    if (dm && openName == name) return *dm;
+    QString root = qEnvironmentVariable("KELB_BENCH_DIR");
+    if (root.isEmpty()) root = QStringLiteral("/tmp/kelb-bench");
+    const QString folder = root + "/" + name;
+    qputenv("KELB_HOME", folder.toLocal8Bit());
+    if (!QFile::exists(folder + "/data/kelb.vqd.ready")) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        schema::createInstallation(folder, QStringLiteral("bench"));
+        std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
+        dm = std::make_unique<TkelbDMForm>();
+        dm->openDatabase();
+        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments() : gen::Scale::large());
+        QFile ready(folder + "/data/kelb.vqd.ready");
+        ready.open(QIODevice::WriteOnly);
+    } else {
+        dm = std::make_unique<TkelbDMForm>();
+        dm->openDatabase();
+    }
+    setKelbDM(dm.get());
+    openName = name;
+    return *dm;
+}
+
+double peakMemoryMiB() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+bool resetPeakMemory() {
+    QFile f("/proc/self/clear_refs");
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write("5") == 1;
+}
+
+} // namespace kelb::bench

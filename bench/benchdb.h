@@ -1,0 +1,19 @@
+#pragma once
+// A generated database for benchmarks, made once and kept in $KELB_BENCH_DIR (default /tmp/kelb-bench),
+// one folder per scale, and opened as the program's folder (KELB_HOME) with the data module.
+#include "app/shell/kelbdm.h"
+#include "tools/gendata.h"
+
+#include <QString>
+
+namespace kelb::bench {
+
+// Opens (making it first when missing) the database of the named scale: "large" or "documents".
+TkelbDMForm& openScale(const QString& name);
+
+// Peak resident memory of the process so far, in MiB (VmHWM).
+double peakMemoryMiB();
+// Resets the peak so the next reading covers only what follows (Linux clear_refs), false when unsupported.
+bool resetPeakMemory();
+
+} // namespace kelb::bench
