@@ -52,25 +52,39 @@ void Dataset::open() {
     }
     std::vector<QVector<QVariant>> rows;
     // Short texts repeat a lot (units, flags, dates, makers): each column shares one QString per distinct
-    // short value instead of allocating it on every row.
-    std::vector<QHash<QByteArray, QVariant>> shared(n);
+    // short value instead of allocating it on every row. A column whose values turn out unique (codes,
+    // names) stops looking them up after a trial.
+    struct Shared {
+        QHash<QByteArray, QVariant> values;
+        int lookups = 0, hits = 0;
+        bool on = true;
+    };
+    std::vector<Shared> shared(n);
     constexpr qsizetype kShareUpTo = 24;
     constexpr qsizetype kSharedPerColumn = 4096;
+    constexpr int kTrial = 512;
     while (st.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
-            if (st.columnType(i) == 3 /* SQLITE_TEXT */) {
+            Shared& cache = shared[i];
+            if (cache.on && st.columnType(i) == 3 /* SQLITE_TEXT */) {
                 const QByteArrayView bytes = st.textBytes(i);
                 if (bytes.size() <= kShareUpTo) {
-                    auto& cache = shared[i];
                     const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-                    auto it = cache.constFind(key);
-                    if (it != cache.constEnd()) {
+                    ++cache.lookups;
+                    auto it = cache.values.constFind(key);
+                    if (it != cache.values.constEnd()) {
+                        ++cache.hits;
                         row[i] = *it;
                         continue;
                     }
+                    if (cache.lookups == kTrial && cache.hits < kTrial / 4) {
+                        cache.on = false;
+                        cache.values = {};
+                    }
                     QVariant v(QString::fromUtf8(bytes));
-                    if (cache.size() < kSharedPerColumn) cache.insert(QByteArray(bytes.data(), bytes.size()), v);
+                    if (cache.on && cache.values.size() < kSharedPerColumn)
+                        cache.values.insert(QByteArray(bytes.data(), bytes.size()), v);
                     row[i] = std::move(v);
                     continue;
                 }
