@@ -1,0 +1,226 @@
+#include "platform/report/dorppreview.h"
+
+#include "platform/report/render.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+namespace kelb::report {
+
+namespace {
+const QColor kBackground(0, 128, 0);
+}
+
+// The shown page at the current zoom, with a green border around the paper.
+class PageView : public QWidget {
+public:
+    static constexpr int kGap = 10;
+
+    explicit PageView(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("pageView"));
+    }
+
+    void showPage(const Page* page, const QSizeF& paperMm, double dotsPerMm) {
+        m_page = page;
+        m_dpm = dotsPerMm;
+        m_paper = QSize(int(std::lround(paperMm.width() * dotsPerMm)),
+                        int(std::lround(paperMm.height() * dotsPerMm)));
+        setFixedSize(m_paper + QSize(2 * kGap, 2 * kGap));
+        update();
+    }
+    QRect paperRect() const { return QRect(QPoint(kGap, kGap), m_paper); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), kBackground);
+        if (!m_page) return;
+        p.fillRect(paperRect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setClipRect(paperRect());
+        p.translate(kGap, kGap);
+        renderPage(p, *m_page, m_dpm);
+    }
+
+private:
+    const Page* m_page = nullptr;
+    double m_dpm = 1;
+    QSize m_paper;
+};
+
+TDorpPreview::TDorpPreview(QWidget* parent)
+    : QMainWindow(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("DorpPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("打印预览"));
+    // May be maximised and closed, not minimised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    m_bar = addToolBar(QStringLiteral("preview"));
+    QToolBar* bar = m_bar;
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    QStyle* s = style();
+    addButton(QStringLiteral("fitHeightButton"), QStringLiteral("按页面高度显示"),
+              s->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), [this] { zoomToPageHeight(); });
+    addButton(QStringLiteral("fitWidthButton"), QStringLiteral("按页面宽度显示"),
+              s->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), [this] { zoomToPageWidth(); });
+    addButton(QStringLiteral("actualSizeButton"), QStringLiteral("按实际大小显示"),
+              s->standardIcon(QStyle::SP_TitleBarMaxButton), [this] { zoomToActualSize(); });
+    m_slider = new QSlider(Qt::Horizontal, bar);
+    m_slider->setObjectName(QStringLiteral("zoomSlider"));
+    m_slider->setToolTip(QStringLiteral("任意比例调节"));
+    m_slider->setRange(0, 100);
+    m_slider->setFixedWidth(140);
+    m_slider->setValue(m_slider->maximum() / 3);
+    bar->addWidget(m_slider);
+    bar->addSeparator();
+    addButton(QStringLiteral("firstPageButton"), QStringLiteral("第一页"),
+              s->standardIcon(QStyle::SP_MediaSkipBackward), [this] { firstPage(); });
+    addButton(QStringLiteral("priorPageButton"), QStringLiteral("前一页"),
+              s->standardIcon(QStyle::SP_MediaSeekBackward), [this] { priorPage(); });
+    addButton(QStringLiteral("nextPageButton"), QStringLiteral("后一页"),
+              s->standardIcon(QStyle::SP_MediaSeekForward), [this] { nextPage(); });
+    addButton(QStringLiteral("lastPageButton"), QStringLiteral("最后一页"),
+              s->standardIcon(QStyle::SP_MediaSkipForward), [this] { lastPage(); });
+    bar->addSeparator();
+    addButton(QStringLiteral("printerSetupButton"), QStringLiteral("打印机和页面设置"),
+              s->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { printerSetup(); });
+    addButton(
+        QStringLiteral("printButton"), QStringLiteral("打印"),
+        QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogSaveButton)),
+        [this] { print(); });
+    bar->addSeparator();
+    addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"),
+              s->standardIcon(QStyle::SP_DialogCloseButton), [this] { close(); });
+
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("previewArea"));
+    m_area->setAlignment(Qt::AlignCenter);
+    QPalette pal = m_area->viewport()->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    m_area->viewport()->setPalette(pal);
+    m_area->viewport()->setBackgroundRole(QPalette::Window);
+    m_area->viewport()->setAutoFillBackground(true);
+    m_view = new PageView;
+    m_area->setWidget(m_view);
+    setCentralWidget(m_area);
+
+    connect(m_slider, &QSlider::valueChanged, this, [this](int position) { setZoom(2.0 * position); });
+    setZoom(2.0 * m_slider->value());
+}
+
+TDorpPreview::~TDorpPreview() = default;
+
+void TDorpPreview::addButton(const QString& objectName, const QString& hint, const QIcon& icon,
+                             std::function<void()> action) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setToolTip(hint);
+    button->setText(hint);
+    button->setIcon(icon);
+    m_bar->addWidget(button);
+    connect(button, &QToolButton::clicked, this, ui::guarded(std::move(action)));
+}
+
+void TDorpPreview::setReport(LaidOutReport report) {
+    m_report = std::move(report);
+    m_page = m_report.pages.empty() ? 0 : 1;
+    setZoom(m_zoom);
+}
+
+void TDorpPreview::setZoom(double percent) {
+    m_zoom = std::max(kMinimumZoom, percent);
+    const double dpm = logicalDpiX() / 25.4 * m_zoom / 100.0;
+    m_view->showPage(m_page > 0 ? &m_report.pages[m_page - 1] : nullptr, m_report.page.size, dpm);
+}
+
+void TDorpPreview::showPage(int number) {
+    if (number < 1 || number > pageCount()) return;
+    m_page = number;
+    setZoom(m_zoom);
+}
+
+QSizeF TDorpPreview::actualPageSize() const {
+    const QSizeF mm = m_report.page.size;
+    return QSizeF(mm.width() * logicalDpiX() / 25.4, mm.height() * logicalDpiY() / 25.4);
+}
+
+void TDorpPreview::fitZoom(bool toHeight) {
+    const QSizeF page = actualPageSize();
+    if (page.isEmpty()) return;
+    const double border = 2 * PageView::kGap;
+    QSize room = m_area->maximumViewportSize();
+    auto zoomFor = [&](const QSize& r) {
+        return toHeight ? (r.height() - border) / page.height() * 100
+                        : (r.width() - border) / page.width() * 100;
+    };
+    double z = zoomFor(room);
+    // When the other side then overflows, its scroll bar takes room from this side.
+    const double across = (toHeight ? page.width() : page.height()) * z / 100 + border;
+    if (across > (toHeight ? room.width() : room.height())) {
+        if (toHeight)
+            room.rheight() -= m_area->horizontalScrollBar()->sizeHint().height();
+        else
+            room.rwidth() -= m_area->verticalScrollBar()->sizeHint().width();
+        z = zoomFor(room);
+    }
+    setZoom(z);
+}
+
+void TDorpPreview::zoomToPageHeight() {
+    fitZoom(true);
+}
+void TDorpPreview::zoomToPageWidth() {
+    fitZoom(false);
+}
+void TDorpPreview::zoomToActualSize() {
+    setZoom(100);
+}
+
+void TDorpPreview::firstPage() {
+    showPage(1);
+}
+void TDorpPreview::priorPage() {
+    showPage(std::max(1, m_page - 1));
+}
+void TDorpPreview::nextPage() {
+    showPage(m_page + 1);
+}
+void TDorpPreview::lastPage() {
+    showPage(pageCount());
+}
+
+void TDorpPreview::printerSetup() {
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount() > 1);
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    ui::showModal(dialog);
+}
+
+void TDorpPreview::print() {
+    if (!printReport(*m_printer, m_report)) ui::refuse(QStringLiteral("打印失败，请检查打印机和页面设置。"));
+}
+
+TDorpPreview* ShowReportPreview(LaidOutReport report) {
+    auto* preview = new TDorpPreview;
+    preview->setReport(std::move(report));
+    preview->showMaximized();
+    return preview;
+}
+
+} // namespace kelb::report

@@ -1,0 +1,70 @@
+#include "platform/report/format.h"
+
+#include "platform/core/decimal.h"
+
+#include <QDateTime>
+
+namespace kelb::report {
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString formatNumber(const QVariant& v, const Format& f) {
+    std::optional<Decimal> d;
+    if (isNumber(v))
+        d = Decimal::fromVariant(v);
+    else
+        d = Decimal::parse(v.toString());
+    if (!d) return v.toString(); // text in a number column prints unchanged
+    return f.kind == Format::Kind::Fixed ? d->toString(f.decimals) : d->toString();
+}
+
+QString formatDate(const QVariant& v, const QString& pattern) {
+    QDateTime moment;
+    if (v.typeId() == QMetaType::QDateTime)
+        moment = v.toDateTime();
+    else if (v.typeId() == QMetaType::QDate)
+        moment = v.toDate().startOfDay();
+    else {
+        const QString text = v.toString().trimmed();
+        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!moment.isValid()) {
+            const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+            if (day.isValid()) moment = day.startOfDay();
+        }
+        if (!moment.isValid()) return v.toString();
+    }
+    return moment.toString(pattern);
+}
+
+} // namespace
+
+QString formatValue(const QVariant& value, const Format& format) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (format.kind) {
+    case Format::Kind::Date:
+        return formatDate(value, format.pattern);
+    case Format::Kind::Fixed:
+        return formatNumber(value, format);
+    case Format::Kind::Plain:
+        if (isNumber(value)) return formatNumber(value, format);
+        if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return value.toString();
+    }
+    return value.toString();
+}
+
+} // namespace kelb::report
