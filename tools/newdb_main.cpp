@@ -1,1 +1,85 @@
-int main() { return 0; }
+// kelb-newdb: sets up a new installation (settings with a random database key, data/kelb.vqd with every
+// table and the seed rows) in the program folder (KELB_HOME or the executable's folder). The initial
+// password of 超级用户 comes from KELB_INITIAL_PASSWORD or is asked twice on the terminal; neither it nor the
+// key is ever printed.
+#include "platform/core/paths.h"
+#include "platform/db/connection.h"
+#include "schema/newdb.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+void say(FILE* out, const QString& text) {
+    std::fputs((text + '\n').toUtf8().constData(), out);
+    std::fflush(out);
+}
+
+// One line from the terminal with echo switched off; nullopt at end of input.
+std::optional<QString> askHidden(const QString& prompt) {
+    std::fputs(prompt.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::string line;
+    const bool ok = bool(std::getline(std::cin, line));
+    if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputs("\n", stderr);
+    if (!ok) return std::nullopt;
+    return QString::fromLocal8Bit(line.c_str());
+}
+
+std::optional<QString> initialPassword() {
+    if (qEnvironmentVariableIsSet("KELB_INITIAL_PASSWORD"))
+        return qEnvironmentVariable("KELB_INITIAL_PASSWORD");
+    if (!::isatty(STDIN_FILENO)) {
+        say(stderr,
+            QStringLiteral(
+                "没有可输入密码的终端：请在环境变量 KELB_INITIAL_PASSWORD 中给出超级用户的初始密码。"));
+        return std::nullopt;
+    }
+    const auto first = askHidden(QStringLiteral("超级用户的初始密码："));
+    if (!first) return std::nullopt;
+    const auto second = askHidden(QStringLiteral("再次输入初始密码："));
+    if (!second) return std::nullopt;
+    if (first->trimmed() != second->trimmed()) {
+        say(stderr, QStringLiteral("两次密码不同，没有创建数据库。"));
+        return std::nullopt;
+    }
+    return first;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::optional<QString> password = initialPassword();
+    if (!password) return 1;
+    if (password->trimmed().isEmpty()) {
+        say(stderr, QStringLiteral("超级用户的初始密码不能为空，没有创建数据库。"));
+        return 1;
+    }
+    try {
+        const auto result = kelb::schema::createInstallation(kelb::paths::programFolder(), *password);
+        say(stdout, QStringLiteral("已创建数据库：%1").arg(result.databaseFile));
+        return 0;
+    } catch (const kelb::db::DbError& e) {
+        say(stderr, e.message());
+        return 1;
+    } catch (const std::exception& e) {
+        say(stderr, QStringLiteral("没有创建数据库：%1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+}

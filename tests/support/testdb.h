@@ -1,0 +1,53 @@
+#pragma once
+// A fresh installation per test: a temporary program folder (KELB_HOME), a new database made by the same
+// code as kelb-newdb, the data module open on it, and an operator signed in.
+#include "app/shell/kelbdm.h"
+#include "tests/support/scripts.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace kelb::test {
+
+inline const QString kInitialPassword = QStringLiteral("init-pass");
+
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    const QString& folder() const { return m_folder; }
+    TkelbDMForm& dm() { return m_dm; }
+    db::Connection& conn() { return m_dm.mainADOC; }
+
+    void signIn(const QString& operatorName);
+
+    // Inserts one row; the column names are checked against the schema so a typo fails loudly.
+    qint64 insert(const QString& table, const QVariantMap& values);
+    int count(const QString& table);
+    QVariant scalar(const QString& sql, const db::Params& params = {}) { return conn().scalar(sql, params); }
+
+    // Builders of common fixtures.
+    void addOperator(const QString& name, const QString& password, const QStringList& deniedFunctions = {});
+    void addWarehouse(const QString& name);
+    void addGoods(const QString& code, const QString& name, const QVariantMap& more = {});
+    void addBatch(const QString& code, const QString& batch, const QString& warehouse, const QString& expiry,
+                  double quantity, const QVariantMap& more = {});
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QByteArray m_oldHome;
+    TkelbDMForm m_dm;
+};
+
+// Base fixture: database, prompts and modal windows scripted, 超级用户 signed in.
+class ShellTest : public ::testing::Test {
+protected:
+    TestDatabase db;
+    PromptScript prompts;
+    ModalScript modals;
+};
+
+} // namespace kelb::test
