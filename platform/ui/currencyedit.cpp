@@ -1,0 +1,82 @@
+#include "platform/ui/currencyedit.h"
+
+#include <QValidator>
+
+namespace kelb::ui {
+
+namespace {
+// Takes a sign, digits and at most `decimals` places. Partial text ("-", "12.") counts as acceptable so
+// that leaving the box is always reported; isValidNumber() tells the form what it holds.
+class AmountValidator : public QValidator {
+public:
+    int decimals = 2;
+    State validate(QString& input, int&) const override {
+        int i = input.startsWith('-') ? 1 : 0;
+        int places = -1;
+        for (; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c == '.' && places < 0 && decimals > 0) {
+                places = 0;
+                continue;
+            }
+            if (c < '0' || c > '9') return Invalid;
+            if (places >= 0 && ++places > decimals) return Invalid;
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+CurrencyEdit::CurrencyEdit(QWidget* parent)
+    : QLineEdit(parent), m_validator(std::make_unique<AmountValidator>()) {
+    setValidator(m_validator.get());
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_shown = m_value.toString(m_decimals);
+    setText(m_shown);
+    connect(this, &QLineEdit::editingFinished, this, &CurrencyEdit::commit);
+}
+
+CurrencyEdit::~CurrencyEdit() {
+    setValidator(nullptr);
+}
+
+void CurrencyEdit::setDecimals(int decimals) {
+    const bool asShown = text() == m_shown;
+    m_decimals = std::max(0, decimals);
+    static_cast<AmountValidator*>(m_validator.get())->decimals = m_decimals;
+    if (asShown) {
+        m_shown = m_value.toString(m_decimals);
+        setText(m_shown);
+    }
+}
+
+std::optional<Decimal> CurrencyEdit::typed() const {
+    const QString t = text().trimmed();
+    if (t.isEmpty()) return Decimal();
+    return Decimal::parse(t);
+}
+
+Decimal CurrencyEdit::value() const {
+    if (text() == m_shown) return m_value;
+    return typed().value_or(m_value);
+}
+
+bool CurrencyEdit::isValidNumber() const {
+    return text() == m_shown || typed().has_value();
+}
+
+void CurrencyEdit::setValue(const Decimal& value) {
+    const bool changed = value != m_value;
+    m_value = value;
+    m_shown = value.toString(m_decimals);
+    setText(m_shown);
+    if (changed) emit valueChanged(m_value);
+}
+
+void CurrencyEdit::commit() {
+    if (text() == m_shown) return;
+    // Text that is not a number stays as typed, for the form to refuse.
+    if (const std::optional<Decimal> v = typed()) setValue(*v);
+}
+
+} // namespace kelb::ui
