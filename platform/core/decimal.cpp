@@ -158,6 +158,20 @@ QString Decimal::toString(int decimals) const {
 
 double Decimal::toDouble() const { return toString().toDouble(); }
 
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Decimal lineAmount(const Decimal& price, const Decimal& quantity) {
     return (price * quantity).rounded(2, Rounding::HalfEven);
 }

@@ -61,6 +61,9 @@ private:
     int m_scale = 0;
 };
 
+// True for the variant types that hold numbers (what the database returns for INTEGER and REAL).
+bool isNumeric(const QVariant& v);
+
 // A line amount: price × quantity rounded to cents, halves to even.
 Decimal lineAmount(const Decimal& price, const Decimal& quantity);
 

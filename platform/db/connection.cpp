@@ -255,7 +255,12 @@ void Connection::copyTo(const QString& target, bool compact) const {
     auto* self = const_cast<Connection*>(this);
     if (compact) {
         // The engine writes a fresh, compacted file under the same key (bound, never spliced into SQL).
+        // An attached file takes the connection's open flags, which do not allow creating one: start
+        // from an empty file, which the engine treats as an empty database.
         try {
+            QFile empty(part);
+            if (!empty.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("无法写入文件：%1").arg(part));
+            empty.close();
             self->exec(QStringLiteral("attach database :file as compacted key :key"), {{"file", part}, {"key", m_key}});
             self->scalar(QStringLiteral("select sqlcipher_export('compacted')"));
             self->exec(QStringLiteral("detach database compacted"));

@@ -16,12 +16,7 @@ QString quoteIdent(const QString& name) {
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return false;
-    const auto num = [](const QVariant& v) {
-        const int t = v.typeId();
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool ||
-               t == QMetaType::UInt || t == QMetaType::ULongLong;
-    };
-    if (num(a) && num(b)) return Decimal::fromVariant(a) == Decimal::fromVariant(b);
+    if (isNumeric(a) && isNumeric(b)) return Decimal::fromVariant(a) == Decimal::fromVariant(b);
     return foldAscii(a.toString()) == foldAscii(b.toString());
 }
 } // namespace

@@ -30,24 +30,9 @@ bool containsFolded(QStringView hay, QStringView needle, bool prefixOnly) {
     return false;
 }
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // -1, 0, 1; numbers compare as exact decimals, everything else as ASCII-folded text.
 int compareValues(const QVariant& cell, const QVariant& value, const QString& foldedValue) {
-    if (isNumber(cell) && (isNumber(value) || Decimal::parse(value.toString()))) {
+    if (isNumeric(cell) && (isNumeric(value) || Decimal::parse(value.toString()))) {
         const auto c = Decimal::fromVariant(cell) <=> Decimal::fromVariant(value);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -106,7 +91,7 @@ Filter::Bound Filter::bind(const QStringList& fields) const {
     }
     if (b.m_index < 0) throw std::invalid_argument(("filter on unknown column " + m_column).toStdString());
     b.m_value = m_value;
-    b.m_folded = foldAscii(isNumber(m_value) ? cellText(m_value) : m_value.toString());
+    b.m_folded = foldAscii(isNumeric(m_value) ? cellText(m_value) : m_value.toString());
     return b;
 }
 

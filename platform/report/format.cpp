@@ -8,23 +8,9 @@ namespace kelb::report {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString formatNumber(const QVariant& v, const Format& f) {
     std::optional<Decimal> d;
-    if (isNumber(v))
+    if (isNumeric(v))
         d = Decimal::fromVariant(v);
     else
         d = Decimal::parse(v.toString());
@@ -60,7 +46,7 @@ QString formatValue(const QVariant& value, const Format& format) {
     case Format::Kind::Fixed:
         return formatNumber(value, format);
     case Format::Kind::Plain:
-        if (isNumber(value)) return formatNumber(value, format);
+        if (isNumeric(value)) return formatNumber(value, format);
         if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         return value.toString();
     }

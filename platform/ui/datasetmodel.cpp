@@ -6,22 +6,6 @@
 
 namespace kelb::ui {
 
-namespace {
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void DatasetModel::setDataset(db::Dataset* dataset) {
@@ -73,7 +57,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     case ValueRole:
         return m_dataset->value(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        if (isNumber(m_dataset->value(index.row(), index.column())))
+        if (isNumeric(m_dataset->value(index.row(), index.column())))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     default:
