@@ -13,7 +13,9 @@ TkelbDMForm* g_dm = nullptr;
 
 TkelbDMForm::TkelbDMForm() {
     m_datasets = {&ADOQ_change,  &ADODS_list,    &ADOQ_findgzqx, &ADODS_gzqx,  &ADOQ_findsamery,
-                  &ADODS_gzry,   &ADOQ_czqx,     &ADODS_listphkc, &ADOQ_spbhxx, &ADODS_ypgqcx};
+                  &ADODS_gzry,   &ADOQ_czqx,     &ADODS_listphkc, &ADOQ_spbhxx, &ADODS_ypgqcx,
+                  &ADODS_spxx,   &ADODS_splx,    &ADODS_splxmaxid, &ADOQ_spsj,  &ADODS_ggxh,
+                  &ADODS_dw,     &ADODS_fkfs,    &ADOQ_jhspjl};
     ADOQ_czqx.setBatchMode(true);
 }
 

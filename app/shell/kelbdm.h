@@ -29,16 +29,34 @@ public:
                               "select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and [系统功能名称]=:gnmc"};
     db::Dataset ADODS_gzqx{mainADOC, "ADODS_gzqx", "select * from [操作权限集合表]"};
     db::Dataset ADOQ_findsamery{mainADOC, "ADOQ_findsamery", "select * from [操作人员] where [操作人员]=:czry"};
-    db::Dataset ADODS_gzry{mainADOC, "ADODS_gzry", "select [操作人员] from [操作人员] where [操作人员]<>'超级用户'"};
+    // Both in table order (rowid): the unique and lookup indexes would otherwise order them by name.
+    db::Dataset ADODS_gzry{mainADOC, "ADODS_gzry",
+                           "select [操作人员] from [操作人员] where [操作人员]<>'超级用户' order by rowid"};
     // Rights of one operator; batch mode: toggles stay in the client copy until updateBatch().
     db::Dataset ADOQ_czqx{mainADOC, "ADOQ_czqx",
                           "select [操作人员],[系统功能类别],[系统功能名称],[操作权限] from [工作人员操作权限] "
-                          "where [操作人员]=:czry"};
+                          "where [操作人员]=:czry order by rowid"};
 
     // Stock and expiry.
     db::Dataset ADODS_listphkc{mainADOC, "ADODS_listphkc", "select * from [批号库存]"};
     db::Dataset ADOQ_spbhxx{mainADOC, "ADOQ_spbhxx", "select * from [商品信息] where [商品编号]=:spbh"};
     db::Dataset ADODS_ypgqcx{mainADOC, "ADODS_ypgqcx", "select * from [药品过期查询] order by [商品编号],[有效期至]"};
+
+    // Goods, categories, pick lists and sale prices.
+    db::Dataset ADODS_spxx{mainADOC, "ADODS_spxx", "select * from [商品信息] order by [商品编号]"};
+    db::Dataset ADODS_splx{mainADOC, "ADODS_splx", "select * from [商品类型]"};
+    db::Dataset ADODS_splxmaxid{mainADOC, "ADODS_splxmaxid", "select max([编号]) from [商品类型]"};
+    db::Dataset ADOQ_spsj{mainADOC, "ADOQ_spsj",
+                          "select [编号],[售价列表],[售价] from [商品售价] where [商品编号]=:spbh"};
+    db::Dataset ADODS_ggxh{mainADOC, "ADODS_ggxh", "select * from [规格型号]"};
+    db::Dataset ADODS_dw{mainADOC, "ADODS_dw", "select * from [单位]"};
+    db::Dataset ADODS_fkfs{mainADOC, "ADODS_fkfs", "select * from [付款方式]"};
+    // The purchases of one goods code, newest first.
+    db::Dataset ADOQ_jhspjl{mainADOC, "ADOQ_jhspjl",
+                            "select h.[开单日期] as [进货日期],d.[单据号],d.[单价],d.[数量],d.[总金额],"
+                            "d.[产品批号] as [批号],d.[有效期至] from [单据明细] d join [单据汇总] h "
+                            "on h.[单据号]=d.[单据号] where d.[商品编号]=:spbh and h.[业务类型]='采购进货' "
+                            "order by h.[开单日期] desc,d.[编号] desc"};
 
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }

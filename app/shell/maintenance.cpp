@@ -1,0 +1,216 @@
+#include "app/shell/maintenance.h"
+
+#include "platform/core/installation.h"
+#include "platform/core/paths.h"
+#include "schema/tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelb::maintenance {
+
+namespace {
+
+std::function<void(Stage)> g_beforeRename;
+
+const QString kCompactFailed =
+    QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
+
+QString installationKey() {
+    const QString key = InstallationSettings::load(paths::installationFile()).databaseKey;
+    if (key.isEmpty())
+        throw db::DbError(QStringLiteral("找不到数据库密码设置：%1").arg(paths::installationFile()));
+    return key;
+}
+
+bool samePath(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A rename is durable only once the folder holding it is synced.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+// Runs the hook and the rename; the error text, or empty when the file is in place.
+QString hookAndRename(Stage stage, const QString& from, const QString& to) {
+    try {
+        if (g_beforeRename) g_beforeRename(stage);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("操作被中断");
+    }
+    return renameOver(from, to) ? QString()
+                                : QStringLiteral("无法替换数据库文件：%1").arg(QDir::toNativeSeparators(to));
+}
+
+// Throws db::DbError unless the file opens with the key, passes the engine's check and holds every table of
+// ours with its columns in order.
+void checkOurDatabase(const QString& file, const QString& key) {
+    db::Connection c;
+    c.open(file, key);
+    const QVariant check = c.scalar(QStringLiteral("pragma quick_check"));
+    if (check.toString() != QLatin1String("ok")) throw db::DbError(QStringLiteral("数据库文件已损坏"));
+    for (const schema::Table& t : schema::tables()) {
+        // Names come from our own declaration; "limit 0" reads only the column list.
+        db::Statement st(c, QStringLiteral("select * from %1 limit 0").arg(schema::quoteIdentifier(t.name)));
+        bool same = st.columnCount() == int(t.columns.size());
+        for (int i = 0; same && i < st.columnCount(); ++i)
+            same = st.columnName(i) == t.columns[size_t(i)].name;
+        if (!same) throw db::DbError(QStringLiteral("表 %1 的列与本系统不同").arg(t.name));
+    }
+}
+
+QString restoreTempFile() {
+    return paths::dataFolder() + QStringLiteral("/kelb.vqd.restore");
+}
+
+} // namespace
+
+QString backupFile(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("kelb.vqb"));
+}
+
+QString backup(TkelbDMForm& dm, const QString& folder) {
+    if (folder.trimmed().isEmpty()) throw Error(Failure::NoFolder, QStringLiteral("备份路径不能为空！"));
+    // A fresh installation has no backup folder yet; the default one is ours to make.
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+        QDir::cleanPath(paths::defaultBackupFolder()))
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        throw Error(Failure::NoFolder, QStringLiteral("备份路径不存在，请选择一个已有的文件夹：\n%1")
+                                           .arg(QDir::toNativeSeparators(folder)));
+    const QString target = backupFile(folder);
+    try {
+        dm.mainADOC.copyTo(target, false);
+    } catch (const db::DbError& e) {
+        throw Error(Failure::CopyFailed, QStringLiteral("备份失败，备份文件没有写成：\n%1").arg(e.message()));
+    }
+    return target;
+}
+
+void restore(TkelbDMForm& dm, const QString& file) {
+    const QFileInfo info(file);
+    const QString shown = QDir::toNativeSeparators(file);
+    if (info.isDir())
+        throw Error(Failure::IsFolder,
+                    QStringLiteral("“%1”是一个文件夹，请选择要恢复的备份文件（*.vqb）。").arg(shown));
+    if (file.isEmpty() || !info.exists())
+        throw Error(Failure::Missing, QStringLiteral("找不到要恢复的备份文件：\n%1").arg(shown));
+    if (samePath(file, paths::databaseFile()))
+        throw Error(Failure::IsDatabase,
+                    QStringLiteral("所选文件就是正在使用的数据库文件，不能用它恢复数据。"));
+    const QString key = installationKey();
+
+    // Check the very bytes that will be put in place: a copy beside the database.
+    const QString temp = restoreTempFile();
+    try {
+        db::copyFileSynced(file, temp);
+    } catch (const db::DbError& e) {
+        throw Error(Failure::CopyFailed, QStringLiteral("恢复失败，数据库没有改变：\n%1").arg(e.message()));
+    }
+    try {
+        checkOurDatabase(temp, key);
+    } catch (const db::DbError& e) {
+        QFile::remove(temp);
+        throw Error(Failure::NotOurDatabase, QStringLiteral("所选文件不是本系统的数据库备份，或不是用本系统的"
+                                                            "数据库密码加密的，数据没有恢复。\n%1\n（%2）")
+                                                 .arg(shown, e.message()));
+    }
+
+    dm.closeDatabase();
+    const QString failed = hookAndRename(Stage::RestoreBeforeRename, temp, paths::databaseFile());
+    if (!failed.isEmpty()) QFile::remove(temp);
+    dm.openDatabase();
+    if (!failed.isEmpty())
+        throw Error(Failure::ReplaceFailed, QStringLiteral("恢复失败，数据库没有改变：\n%1").arg(failed));
+}
+
+void compact(TkelbDMForm& dm) {
+    const QString key = installationKey();
+    const QString database = paths::databaseFile();
+    const QString compacted = paths::compactedFile();
+    dm.closeDatabase();
+    try {
+        try {
+            if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
+                throw db::DbError(QStringLiteral("无法删除 %1").arg(compacted));
+            db::Connection source;
+            source.open(database, key);
+            source.copyTo(compacted, true);
+            db::Connection copy;
+            copy.open(compacted, key);
+            for (const schema::Table& t : schema::tables()) {
+                const QString count =
+                    QStringLiteral("select count(*) from %1").arg(schema::quoteIdentifier(t.name));
+                if (source.scalar(count) != copy.scalar(count))
+                    throw db::DbError(QStringLiteral("压缩后的表 %1 行数不同").arg(t.name));
+            }
+        } catch (const db::DbError&) {
+            QFile::remove(compacted);
+            throw Error(Failure::CompactFailed, kCompactFailed);
+        }
+        const QString failed = hookAndRename(Stage::CompactBeforeRename, compacted, database);
+        if (!failed.isEmpty()) {
+            QFile::remove(compacted);
+            throw Error(Failure::ReplaceFailed,
+                        QStringLiteral("压缩后的数据库没能替换原数据库，数据库没有改变：\n%1").arg(failed));
+        }
+    } catch (...) {
+        dm.openDatabase();
+        throw;
+    }
+    dm.openDatabase();
+}
+
+const QStringList& clearedTables() {
+    static const QStringList tables = {
+        "报损单",   "报损单明细", "报溢单",         "报溢单明细", "单据汇总",     "单据明细",
+        "调拨单",   "调拨单明细", "供货商付款单号", "划价收费",   "划价收费明细", "进货参考",
+        "进货单号", "进退货商品", "客户付款单号",   "门诊挂号",   "门诊收费",     "门诊收费明细",
+        "盘点单",   "盘点商品",   "退货参考",       "退货单号",   "销售单号",     "销售退货单号",
+    };
+    return tables;
+}
+
+void clearDocuments(db::Connection& conn) {
+    // Zeroing every freed page would write (and journal) the whole document store once more; the freed
+    // pages stay encrypted under the key and are dropped by the next compaction.
+    const QString secureDelete = conn.scalar(QStringLiteral("pragma secure_delete")).toInt() != 0
+                                     ? QStringLiteral("pragma secure_delete = 1")
+                                     : QStringLiteral("pragma secure_delete = 0");
+    conn.exec(QStringLiteral("pragma secure_delete = 0"));
+    try {
+        conn.transaction([&] {
+            // The names are the fixed list above, never operator text.
+            for (const QString& table : clearedTables())
+                conn.exec(QStringLiteral("Delete From [%1]").arg(table));
+        });
+    } catch (...) {
+        conn.exec(secureDelete);
+        throw;
+    }
+    conn.exec(secureDelete);
+}
+
+void setBeforeRenameHook(std::function<void(Stage)> hook) {
+    g_beforeRename = std::move(hook);
+}
+
+} // namespace kelb::maintenance

@@ -1,0 +1,642 @@
+// Backup, restore, compaction and clearing, through their windows and at the level of the file swap.
+#include "app/shell/czysz.h"
+#include "app/shell/databackup.h"
+#include "app/shell/datarestore.h"
+#include "app/shell/maintenance.h"
+#include "app/shell/openers.h"
+#include "app/shell/registershell.h"
+#include "app/shell/selectdirecory.h"
+#include "app/shell/sjql.h"
+#include "app/shell/sjys.h"
+#include "app/shell/ysgc.h"
+#include "platform/core/installation.h"
+#include "platform/core/paths.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/foldertree.h"
+#include "schema/newdb.h"
+#include "schema/tables.h"
+#include "tests/support/testdb.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+using namespace kelb;
+using kelb::test::ShellTest;
+using kelb::test::TestDatabase;
+
+namespace {
+
+const QString kBackupDone = QStringLiteral("恭喜，您已经备份数据成功！");
+const QString kRestoreDone = QStringLiteral("恭喜，您已经恢复数据成功！");
+const QString kCompactDone = QStringLiteral("恭喜，您已经压缩数据成功！");
+const QString kClearDone = QStringLiteral("数据清理完毕！");
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString installationKey() {
+    return InstallationSettings::load(paths::installationFile()).databaseKey;
+}
+
+// Every row of a table as text, in storage order.
+QString dumpTable(db::Connection& conn, const QString& table) {
+    db::Dataset ds(conn, "dump",
+                   QStringLiteral("select * from %1 order by rowid").arg(schema::quoteIdentifier(table)));
+    ds.open();
+    QStringList rows;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QStringList cells;
+        for (const QVariant& v : ds.rowValues(r))
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        rows << cells.join('|');
+    }
+    return table + ":" + rows.join('\n');
+}
+
+QString dumpAll(db::Connection& conn, const QStringList& skip = {}) {
+    QStringList out;
+    for (const schema::Table& t : schema::tables())
+        if (!skip.contains(t.name)) out << dumpTable(conn, t.name);
+    return out.join("\n\n");
+}
+
+// One row with a value in every column but the autonumber key, distinct per n.
+void fillRow(TestDatabase& db, const schema::Table& t, int n) {
+    QVariantMap v;
+    for (const schema::Column& c : t.columns) {
+        switch (c.type) {
+        case schema::ColumnType::AutoKey:
+            break;
+        case schema::ColumnType::Text:
+            v.insert(c.name, QStringLiteral("%1-%2").arg(c.name).arg(n));
+            break;
+        case schema::ColumnType::Date:
+            v.insert(c.name, QStringLiteral("2024-01-%1").arg(n + 10));
+            break;
+        case schema::ColumnType::Time:
+            v.insert(c.name, QStringLiteral("10:00:%1").arg(n + 10));
+            break;
+        case schema::ColumnType::Integer:
+        case schema::ColumnType::YesNo:
+            v.insert(c.name, n % 2);
+            break;
+        case schema::ColumnType::Real:
+            v.insert(c.name, n + 0.25);
+            break;
+        }
+    }
+    db.insert(t.name, v);
+}
+
+class MaintenanceTest : public ShellTest {
+protected:
+    void TearDown() override { maintenance::setBeforeRenameHook({}); }
+
+    void addGoods(const QString& code, const QString& name) { db.addGoods(code, name); }
+    QString goodsName(const QString& code) {
+        return db.scalar("select [商品名称] from [商品信息] where [商品编号]=:c", {{"c", code}}).toString();
+    }
+    // The data module works: its shared dataset reads the goods item.
+    void expectDataModuleWorks(const QString& code) {
+        db::Dataset& q = db.dm().ADOQ_spbhxx;
+        q.close();
+        q.setParam("spbh", code);
+        ASSERT_NO_THROW(q.open());
+        EXPECT_EQ(q.recordCount(), 1);
+        q.close();
+        EXPECT_NO_THROW(
+            db.conn().exec("update [商品信息] set [备注]='ok' where [商品编号]=:c", {{"c", code}}));
+    }
+    template <class Form> void showForm(Form& form) {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    QString backupInto(const QString& folder) {
+        TbackupForm form;
+        showForm(form);
+        form.Edit1->setText(folder);
+        prompts.clear();
+        form.BitBtn1->click();
+        EXPECT_EQ(prompts.last(), kBackupDone);
+        EXPECT_FALSE(form.isVisible());
+        return maintenance::backupFile(folder);
+    }
+};
+
+// --- backup and restore -------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, BackupAndRestoreRoundTrip) {
+    addGoods("0001", "阿莫西林");
+    QTemporaryDir folder;
+    const QString file = backupInto(folder.path());
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    {
+        // The copy stays encrypted and opens with the installation's key.
+        QFile raw(file);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(raw.read(16).startsWith("SQLite format 3"));
+        db::Connection copy;
+        copy.open(file, installationKey());
+        EXPECT_EQ(copy.scalar("select count(*) from [商品信息]").toInt(), 1);
+    }
+
+    addGoods("0002", "维生素C");
+    db.conn().exec("update [商品信息] set [商品名称]='改名' where [商品编号]='0001'");
+
+    TrestoreForm form;
+    showForm(form);
+    form.Edit1->setText(file);
+    prompts.clear();
+    form.BitBtn1->click();
+    ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(db.count("商品信息"), 1);
+    EXPECT_EQ(goodsName("0001"), "阿莫西林");
+    expectDataModuleWorks("0001");
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+}
+
+TEST_F(MaintenanceTest, BackupReplacesTheFolderCopyAndRefusesAFolderThatIsMissing) {
+    QTemporaryDir folder;
+    addGoods("0001", "甲");
+    backupInto(folder.path());
+    addGoods("0002", "乙");
+    const QString file = backupInto(folder.path());
+    {
+        db::Connection copy;
+        copy.open(file, installationKey());
+        EXPECT_EQ(copy.scalar("select count(*) from [商品信息]").toInt(), 2);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kelb.vqb"});
+
+    for (const QString& box : {folder.filePath("missing"), QStringLiteral("  ")}) {
+        SCOPED_TRACE(box.toStdString());
+        TbackupForm form;
+        showForm(form);
+        form.Edit1->setText(box);
+        prompts.clear();
+        form.BitBtn1->click();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_NE(prompts.last(), kBackupDone);
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(form.isVisible());
+        form.reject();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
+}
+
+TEST_F(MaintenanceTest, BackupGoesToTheFolderChosenInTheTreeOrTheDefaultFolder) {
+    QTemporaryDir folder;
+    TbackupForm form;
+    form.prepare();
+    EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(paths::defaultBackupFolder()));
+    showForm(form);
+    modals.then<TselctdirectoryForm>([](TselctdirectoryForm& d) { d.BitBtn2->click(); });
+    form.BitBtn2->click();
+    EXPECT_EQ(form.Edit1->text(), QDir::toNativeSeparators(paths::defaultBackupFolder()))
+        << "cancel keeps the box";
+    modals.then<TselctdirectoryForm>([&](TselctdirectoryForm& d) {
+        EXPECT_EQ(d.windowTitle(), "硬盘备份路径选择");
+        ASSERT_TRUE(d.ShellTreeView1->setSelectedPath(folder.path()));
+        d.BitBtn1->click();
+    });
+    form.BitBtn2->click();
+    ASSERT_TRUE(modals.done());
+    EXPECT_EQ(QDir::cleanPath(form.Edit1->text()), QDir::cleanPath(folder.path()));
+    form.BitBtn1->click();
+    EXPECT_EQ(prompts.last(), kBackupDone);
+    EXPECT_TRUE(QFile::exists(folder.filePath("kelb.vqb")));
+
+    // A fresh installation has no backup folder; the default one is made by the first backup.
+    ASSERT_FALSE(QFileInfo::exists(paths::defaultBackupFolder()));
+    TbackupForm first;
+    first.prepare();
+    showForm(first);
+    first.BitBtn1->click();
+    EXPECT_EQ(prompts.last(), kBackupDone);
+    EXPECT_TRUE(QFile::exists(paths::defaultBackupFolder() + "/kelb.vqb"));
+}
+
+struct RestoreRefusal {
+    const char* name;
+    // Prepares the case and returns the text for the file box.
+    std::function<QString(const QString& scratch)> box;
+    maintenance::Failure failure;
+};
+
+TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
+    addGoods("0001", "阿莫西林");
+    QDir().mkpath(paths::defaultBackupFolder());
+    backupInto(paths::defaultBackupFolder());
+    addGoods("0002", "after the backup");
+    const QString key = installationKey();
+    const RestoreRefusal cases[] = {
+        {"the folder the opener put in the box",
+         [](const QString&) { return QDir::toNativeSeparators(paths::defaultBackupFolder()); },
+         maintenance::Failure::IsFolder},
+        {"a missing file", [](const QString& s) { return s + "/none.vqb"; }, maintenance::Failure::Missing},
+        {"the database itself", [](const QString&) { return paths::databaseFile(); },
+         maintenance::Failure::IsDatabase},
+        {"a file that is no database",
+         [](const QString& s) {
+             QFile f(s + "/text.vqb");
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(8192, 'x'));
+             return f.fileName();
+         },
+         maintenance::Failure::NotOurDatabase},
+        {"our database under another key",
+         [](const QString& s) {
+             schema::createDatabase(s + "/other.vqb", "otherkey1234", "pw");
+             return s + "/other.vqb";
+         },
+         maintenance::Failure::NotOurDatabase},
+        {"a database of our key without our tables",
+         [&](const QString& s) {
+             db::Connection c;
+             c.create(s + "/foreign.vqb", key);
+             c.exec("create table t(x)");
+             return s + "/foreign.vqb";
+         },
+         maintenance::Failure::NotOurDatabase},
+        {"our database with a table missing",
+         [&](const QString& s) {
+             schema::createDatabase(s + "/partial.vqb", key, "pw");
+             db::Connection c;
+             c.open(s + "/partial.vqb", key);
+             c.exec("drop table [单位]");
+             return s + "/partial.vqb";
+         },
+         maintenance::Failure::NotOurDatabase},
+    };
+    const QByteArray before = fileHash(paths::databaseFile());
+    for (const RestoreRefusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString box = c.box(scratch.path());
+        try {
+            maintenance::restore(db.dm(), box);
+            ADD_FAILURE() << "restored";
+        } catch (const maintenance::Error& e) {
+            EXPECT_EQ(e.failure(), c.failure);
+        }
+        TrestoreForm form;
+        showForm(form);
+        form.Edit1->setText(box);
+        prompts.clear();
+        form.BitBtn1->click();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_NE(prompts.last(), kRestoreDone);
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(form.isVisible());
+        form.reject();
+        EXPECT_EQ(fileHash(paths::databaseFile()), before);
+        EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+        EXPECT_EQ(goodsName("0002"), "after the backup");
+    }
+    // An empty box is refused before anything is touched.
+    TrestoreForm form;
+    showForm(form);
+    form.Edit1->setText("   ");
+    prompts.clear();
+    form.BitBtn1->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"还原文件名称不能为空！"});
+    EXPECT_EQ(form.focusWidget(), form.Edit1);
+    form.reject();
+    expectDataModuleWorks("0002");
+}
+
+TEST_F(MaintenanceTest, RestoreFileDialogOffersBackupsOfTheBackupFolder) {
+    QDir().mkpath(paths::defaultBackupFolder());
+    const QString file = backupInto(paths::defaultBackupFolder());
+    TrestoreForm form;
+    form.prepare();
+    showForm(form);
+    const QString start = form.Edit1->text();
+    modals.then<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    form.BitBtn2->click();
+    EXPECT_EQ(form.Edit1->text(), start);
+    modals.then<QFileDialog>([&](QFileDialog& d) {
+        EXPECT_EQ(d.nameFilters(), QStringList{"*.vqb"});
+        EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(paths::defaultBackupFolder()).canonicalPath());
+        d.selectFile(file);
+        static_cast<QDialog&>(d).accept(); // the dialog's own accept, as its open button calls it
+    });
+    form.BitBtn2->click();
+    ASSERT_TRUE(modals.done());
+    EXPECT_EQ(QFileInfo(form.Edit1->text()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+    prompts.clear();
+    form.BitBtn1->click();
+    EXPECT_EQ(prompts.texts(), QStringList{kRestoreDone});
+}
+
+TEST_F(MaintenanceTest, RestoreFailingBeforeTheRenameLeavesTheDatabaseAsItWas) {
+    addGoods("0001", "阿莫西林");
+    QTemporaryDir folder;
+    const QString file = backupInto(folder.path());
+    addGoods("0002", "after the backup");
+    const QByteArray before = fileHash(paths::databaseFile());
+    maintenance::setBeforeRenameHook([](maintenance::Stage s) {
+        EXPECT_EQ(s, maintenance::Stage::RestoreBeforeRename);
+        EXPECT_FALSE(kelbDM().mainADOC.isOpen()) << "the connection is closed while the file is swapped";
+        throw std::runtime_error("injected");
+    });
+    TrestoreForm form;
+    showForm(form);
+    form.Edit1->setText(file);
+    prompts.clear();
+    form.BitBtn1->click();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.last(), kRestoreDone);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(fileHash(paths::databaseFile()), before);
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    expectDataModuleWorks("0002");
+    form.reject();
+}
+
+// --- compaction ---------------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, CompactionKeepsEveryRowAndLeavesNoLargerFile) {
+    db.conn().transaction([&] {
+        for (int i = 0; i < 3000; ++i)
+            db.addGoods(QStringLiteral("%1").arg(i, 5, 10, QChar('0')), QStringLiteral("药品%1").arg(i),
+                        {{"备注", QString(200, QChar('x'))}});
+    });
+    db.conn().exec("delete from [商品信息] where [商品编号] >= '00500'");
+    db.addOperator("甲", "pw");
+    const QString before = dumpAll(db.conn());
+    const qint64 sizeBefore = QFileInfo(paths::databaseFile()).size();
+    // A leftover of an earlier failed compaction is replaced.
+    {
+        QFile stale(paths::compactedFile());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+    }
+    TsjysForm form;
+    showForm(form);
+    // While the work runs, the progress box is up with its texts.
+    bool progressShown = false;
+    maintenance::setBeforeRenameHook([&](maintenance::Stage) {
+        for (const TysgcForm* box : form.findChildren<TysgcForm*>())
+            progressShown = progressShown || (box->isVisible() && box->windowTitle() == "压缩数据" &&
+                                              box->Panel1->text() == "正在压缩，请稍候......");
+    });
+    form.BitBtn1->click();
+    maintenance::setBeforeRenameHook({});
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(form.findChildren<TysgcForm*>().isEmpty()) << "the box is gone afterwards";
+    EXPECT_EQ(prompts.texts(), QStringList{kCompactDone});
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dumpAll(db.conn()), before);
+    EXPECT_LT(QFileInfo(paths::databaseFile()).size(), sizeBefore);
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    EXPECT_EQ(db.scalar("pragma quick_check").toString(), "ok");
+    expectDataModuleWorks("00001");
+
+    // Compacting a compact file: still every row, still no larger.
+    const qint64 sizeCompact = QFileInfo(paths::databaseFile()).size();
+    const QString again = dumpAll(db.conn());
+    maintenance::compact(db.dm());
+    EXPECT_EQ(dumpAll(db.conn()), again);
+    EXPECT_LE(QFileInfo(paths::databaseFile()).size(), sizeCompact);
+}
+
+struct CompactFailure {
+    const char* name;
+    std::function<void()> arrange;
+    maintenance::Failure failure;
+};
+
+TEST_F(MaintenanceTest, FailedCompactionLeavesTheDatabaseOpenAndUnchanged) {
+    addGoods("0001", "阿莫西林");
+    const CompactFailure cases[] = {
+        {"the engine cannot write kelb1.vqd",
+         [] {
+             // A folder of that name, not empty, cannot be removed or written over.
+             QDir().mkpath(paths::compactedFile() + "/busy");
+         },
+         maintenance::Failure::CompactFailed},
+        {"a failure before the rename",
+         [] {
+             maintenance::setBeforeRenameHook([](maintenance::Stage s) {
+                 EXPECT_EQ(s, maintenance::Stage::CompactBeforeRename);
+                 EXPECT_TRUE(QFile::exists(paths::compactedFile()));
+                 EXPECT_FALSE(kelbDM().mainADOC.isOpen());
+                 throw std::runtime_error("injected");
+             });
+         },
+         maintenance::Failure::ReplaceFailed},
+    };
+    for (const CompactFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileHash(paths::databaseFile());
+        c.arrange();
+        try {
+            maintenance::compact(db.dm());
+            ADD_FAILURE() << "compacted";
+        } catch (const maintenance::Error& e) {
+            EXPECT_EQ(e.failure(), c.failure);
+        }
+        EXPECT_TRUE(db.conn().isOpen());
+        TsjysForm form;
+        showForm(form);
+        prompts.clear();
+        form.BitBtn1->click();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+        if (c.failure == maintenance::Failure::CompactFailed) {
+            EXPECT_EQ(prompts.last(), "压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
+        }
+        EXPECT_NE(prompts.last(), kCompactDone);
+        EXPECT_TRUE(form.isVisible()) << "the window stays for another try";
+        form.reject();
+        EXPECT_EQ(fileHash(paths::databaseFile()), before);
+        expectDataModuleWorks("0001");
+        maintenance::setBeforeRenameHook({});
+        QDir(paths::compactedFile()).removeRecursively();
+    }
+    maintenance::compact(db.dm()); // once the cause is gone, it works
+    EXPECT_EQ(goodsName("0001"), "阿莫西林");
+}
+
+// --- interrupted at the worst moment --------------------------------------------------------------
+
+// Run only as the child of the test below: opens the installation of KELB_HOME, starts the operation named
+// by KELB_MAINT_CHILD and is killed just before the rename.
+TEST(MaintenanceChild, KilledBeforeRename) {
+    const QByteArray what = qgetenv("KELB_MAINT_CHILD");
+    if (what.isEmpty()) GTEST_SKIP() << "runs only as a child process";
+    TkelbDMForm dm;
+    dm.openDatabase();
+    setKelbDM(&dm);
+    maintenance::setBeforeRenameHook([](maintenance::Stage) { ::kill(::getpid(), SIGKILL); });
+    if (what == "restore")
+        maintenance::restore(dm, QString::fromLocal8Bit(qgetenv("KELB_MAINT_FILE")));
+    else
+        maintenance::compact(dm);
+    ADD_FAILURE() << "not killed";
+}
+
+TEST_F(MaintenanceTest, KilledRestoreOrCompactionLeavesADatabaseWithEveryRow) {
+    QTemporaryDir folder;
+    addGoods("0001", "在备份中");
+    const QString file = backupInto(folder.path());
+    db.conn().transaction([&] {
+        for (int i = 0; i < 500; ++i)
+            db.addGoods(QStringLiteral("B%1").arg(i), QStringLiteral("备份之后%1").arg(i));
+    });
+    const QString before = dumpAll(db.conn());
+    for (const char* what : {"restore", "compact"}) {
+        SCOPED_TRACE(what);
+        db.dm().closeDatabase();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KELB_HOME", db.folder());
+        env.insert("KELB_MAINT_CHILD", what);
+        env.insert("KELB_MAINT_FILE", file);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=MaintenanceChild.KilledBeforeRename"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+        db.dm().openDatabase();
+        EXPECT_EQ(db.scalar("pragma quick_check").toString(), "ok");
+        EXPECT_EQ(dumpAll(db.conn()), before);
+    }
+    // What the killed runs left behind does not stand in the way of the next ones.
+    maintenance::compact(db.dm());
+    EXPECT_EQ(dumpAll(db.conn()), before);
+    maintenance::restore(db.dm(), file);
+    EXPECT_EQ(db.count("商品信息"), 1);
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+}
+
+// --- clearing -----------------------------------------------------------------------------------
+
+class ClearingTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        for (const schema::Table& t : schema::tables())
+            for (int n = 0; n < 2; ++n)
+                fillRow(db, t, n);
+    }
+    void expectCleared(bool cleared) {
+        for (const QString& t : maintenance::clearedTables())
+            EXPECT_EQ(db.count(t) == 0, cleared) << t.toStdString();
+    }
+    void clearThroughTheWindow() {
+        TsjqlForm form;
+        showForm(form);
+        prompts.clear();
+        form.BitBtn1->click();
+        EXPECT_EQ(prompts.texts(), QStringList{kClearDone});
+        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+        EXPECT_FALSE(form.isVisible());
+    }
+};
+
+TEST_F(ClearingTest, EmptiesTheDocumentTablesTwiceAndKeepsEverythingElse) {
+    ASSERT_EQ(maintenance::clearedTables().size(), 24);
+    for (const QString& t : maintenance::clearedTables())
+        ASSERT_NE(schema::findTable(t), nullptr) << t.toStdString();
+    // Stock, balances, reference tables, operators, rights and work tables all stay.
+    const QString kept = dumpAll(db.conn(), maintenance::clearedTables());
+    const char* totals[] = {"select sum([库存数量]) from [商品信息]", "select sum([数量]) from [商品库存]",
+                            "select sum([库存数量]) from [批号库存]",
+                            "select sum([我方应收金额]) from [客户]",
+                            "select sum([我方应付金额]) from [供货商]"};
+    std::vector<double> before;
+    for (const char* sql : totals)
+        before.push_back(db.scalar(sql).toDouble());
+    for (double v : before)
+        ASSERT_NE(v, 0.0);
+    const QVariant secureDelete = db.scalar("pragma secure_delete");
+    clearThroughTheWindow();
+    EXPECT_EQ(db.scalar("pragma secure_delete"), secureDelete) << "the connection's setting is put back";
+    expectCleared(true);
+    EXPECT_EQ(dumpAll(db.conn(), maintenance::clearedTables()), kept);
+    clearThroughTheWindow();
+    expectCleared(true);
+    EXPECT_EQ(dumpAll(db.conn(), maintenance::clearedTables()), kept);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(db.scalar(totals[i]).toDouble(), before[i]) << totals[i];
+}
+
+TEST_F(ClearingTest, AFailingStatementClearsNothing) {
+    // The last table of the order refuses deletion.
+    db.conn().exec(
+        "create trigger keep before delete on [销售退货单号] begin select raise(abort, 'kept'); end");
+    const QString all = dumpAll(db.conn());
+    TsjqlForm form;
+    showForm(form);
+    form.BitBtn1->click();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.last(), kClearDone);
+    EXPECT_TRUE(prompts.last().contains("kept"));
+    EXPECT_TRUE(form.isVisible());
+    form.reject();
+    expectCleared(false);
+    EXPECT_EQ(dumpAll(db.conn()), all);
+}
+
+// --- openers ------------------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, OpenersPrepareAndShowTheirWindows) {
+    openers::clear();
+    registerShellOpeners();
+    db.addOperator("甲", "pw");
+    modals.then<TczszForm>([](TczszForm& f) {
+        EXPECT_EQ(f.windowTitle(), "操作人员权限设置");
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 1);
+        EXPECT_GT(f.DBGrid2->model()->rowCount(), 0);
+        f.reject();
+    });
+    modals.then<TbackupForm>([](TbackupForm& f) {
+        EXPECT_EQ(f.windowTitle(), "数据备份");
+        EXPECT_EQ(f.Edit1->text(), QDir::toNativeSeparators(paths::defaultBackupFolder()));
+        f.reject();
+    });
+    modals.then<TrestoreForm>([](TrestoreForm& f) {
+        EXPECT_EQ(f.windowTitle(), "数据恢复");
+        EXPECT_EQ(f.Edit1->text(), QDir::toNativeSeparators(paths::defaultBackupFolder()));
+        f.reject();
+    });
+    modals.then<TsjysForm>([](TsjysForm& f) {
+        EXPECT_EQ(f.windowTitle(), "数据压缩");
+        f.reject();
+    });
+    modals.then<TsjqlForm>([](TsjqlForm& f) {
+        EXPECT_EQ(f.windowTitle(), "数据清理");
+        f.reject();
+    });
+    for (const char* name : {"操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理"}) {
+        ASSERT_TRUE(openers::has(name)) << name;
+        openers::find(name)();
+    }
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(db.dm().ADOQ_czqx.isOpen()) << "leaving the permission window closes its datasets";
+    EXPECT_FALSE(db.dm().ADODS_gzry.isOpen());
+    openers::clear();
+}
+
+} // namespace
