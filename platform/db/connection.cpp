@@ -173,6 +173,9 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
     }
     const QByteArray k = key.toUtf8();
     rc = sqlite3_key(db, k.constData(), int(k.size()));
+    // 4 KiB pages: a quarter of the per-page decryption and authentication work of the 1 KiB default
+    // on every scan. Part of the file format: every open must use the same size.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "pragma cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -262,6 +265,7 @@ void Connection::copyTo(const QString& target, bool compact) const {
             if (!empty.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("无法写入文件：%1").arg(part));
             empty.close();
             self->exec(QStringLiteral("attach database :file as compacted key :key"), {{"file", part}, {"key", m_key}});
+            self->exec(QStringLiteral("pragma compacted.cipher_page_size = 4096"));
             self->scalar(QStringLiteral("select sqlcipher_export('compacted')"));
             self->exec(QStringLiteral("detach database compacted"));
         } catch (...) {

@@ -249,10 +249,11 @@ void Dataset::remove() {
     if (m_current < 0) throw std::out_of_range("dataset has no current row");
     const int src = sourceRow(m_current);
     Pending p{Pending::Delete, src, m_rows[src]};
+    QVector<QVariant> none;
     if (m_batch)
         m_pending.push_back(p);
     else
-        write(p, {});
+        write(p, none);
     // The row stays in m_rows (pending entries refer to positions) but leaves the visible set.
     m_rows[src] = QVector<QVariant>();
     const int keep = m_current;
@@ -263,7 +264,10 @@ void Dataset::remove() {
 void Dataset::updateBatch() {
     if (m_pending.empty()) return;
     m_conn.transaction([&] {
-        for (const Pending& p : m_pending) write(p, p.kind == Pending::Delete ? QVector<QVariant>() : m_rows[p.source]);
+        for (const Pending& p : m_pending) {
+            QVector<QVariant> none;
+            write(p, p.kind == Pending::Delete ? none : m_rows[p.source]);
+        }
     });
     m_pending.clear();
 }
@@ -331,7 +335,7 @@ QStringList Dataset::keyColumns(const QString& table) const {
     return cols;
 }
 
-void Dataset::write(const Pending& p, const QVector<QVariant>& newValues) {
+void Dataset::write(const Pending& p, QVector<QVariant>& newValues) {
     const QString table = targetTable();
     Params params;
     auto whereKey = [&](const QVector<QVariant>& old) {
@@ -357,6 +361,17 @@ void Dataset::write(const Pending& p, const QVector<QVariant>& newValues) {
                                 : QStringLiteral("insert into %1 (%2) values (%3)")
                                       .arg(quoteIdent(table), cols.join(','), names.join(','));
         m_conn.exec(sql, params);
+        // The table's INTEGER PRIMARY KEY, when the dataset holds it and it was left to the engine.
+        const QStringList keys = keyColumns(table);
+        if (keys.size() == 1) {
+            const int idx = m_fieldColumns.indexOf(keys[0]);
+            if (idx >= 0 && m_fieldTables[idx] == table && newValues.at(idx).isNull() &&
+                m_conn.scalar(QStringLiteral("select typeof(rowid) = 'integer' and rowid = %1 from %2 where rowid = :r")
+                                  .arg(quoteIdent(keys[0]), quoteIdent(table)),
+                              {{"r", m_conn.lastInsertId()}})
+                        .toInt() == 1)
+                newValues[idx] = m_conn.lastInsertId();
+        }
         return;
     }
     if (p.kind == Pending::Delete) {

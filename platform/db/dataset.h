@@ -96,7 +96,8 @@ private:
         QVector<QVariant> oldValues;
     };
     void applyFilter();
-    void write(const Pending& p, const QVector<QVariant>& newValues);
+    // Writes one change; an insert fills a NULL autonumber key of `newValues` with the number it was given.
+    void write(const Pending& p, QVector<QVariant>& newValues);
     QString targetTable() const;
     QStringList keyColumns(const QString& table) const;
     int sourceRow(int visibleRow) const { return m_visible.at(visibleRow); }

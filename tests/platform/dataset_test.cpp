@@ -90,6 +90,22 @@ TEST_F(DatasetFixture, EditsPostAppendAndDeleteByKey) {
     EXPECT_EQ(conn.scalar("select count(*) from goods").toInt(), 4);
 }
 
+TEST_F(DatasetFixture, AppendedRowKnowsItsAutonumberAndCanBeChangedAtOnce) {
+    Dataset ds(conn, "g", "select * from goods order by id");
+    ds.open();
+    ds.append();
+    ds.setValue("code", "N1");
+    ds.post();
+    const QVariant id = ds.value("id");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(conn.scalar("select code from goods where id = :i", {{"i", id}}).toString(), "N1");
+    ds.setValue("name", "renamed");
+    ds.post();
+    EXPECT_EQ(conn.scalar("select name from goods where id = :i", {{"i", id}}).toString(), "renamed");
+    ds.remove();
+    EXPECT_EQ(conn.scalar("select count(*) from goods where code = 'N1'").toInt(), 0);
+}
+
 TEST_F(DatasetFixture, KeylessTableRowsAreFoundByTheirOldValues) {
     conn.exec("insert into rights values ('other', 'f1', 0)");
     Dataset ds(conn, "r", "select who, fn, allowed from rights where who = :w");

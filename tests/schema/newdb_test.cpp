@@ -165,7 +165,7 @@ TEST_F(NewDbTest, SqlcipherCommandLineReadsItWithTheKey) {
     ASSERT_TRUE(p.waitForStarted(10000));
     // The key goes through the tool's input, never its arguments.
     p.write(("PRAGMA key = '" + kKey +
-             "';\nselect count(*) from 操作权限集合表;\n"
+             "';\nPRAGMA cipher_page_size = 4096;\nselect count(*) from 操作权限集合表;\n"
              "select 系统功能名称 from 操作权限集合表 where rowid = 1;\n")
                 .toUtf8());
     p.closeWriteChannel();
