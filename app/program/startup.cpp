@@ -1,0 +1,118 @@
+#include "app/program/startup.h"
+
+#include "app/program/mainform.h"
+#include "app/shell/backselect.h"
+#include "app/shell/bqxx.h"
+#include "app/shell/changemm.h"
+#include "app/shell/kelbdm.h"
+#include "app/shell/login.h"
+#include "app/shell/relogin.h"
+#include "app/shell/splash.h"
+#include "app/shell/srf.h"
+#include "app/shell/userinfo.h"
+#include "app/shell/xtjs.h"
+#include "platform/ui/inputmethod.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+// The subsystems register the openers of their windows under the names of the main window's entries.
+#if __has_include("app/shell/registershell.h")
+#include "app/shell/registershell.h"
+#define KELB_SHELL_OPENERS 1
+#endif
+#if __has_include("reference/registerreference.h")
+#include "reference/registerreference.h"
+#define KELB_REFERENCE_OPENERS 1
+#endif
+
+namespace kelb {
+
+Program::Program(QApplication& app) : m_app(app) {}
+
+Program::~Program() {
+    // Forms go before the data module they use, the last created first.
+    while (!m_forms.empty()) m_forms.pop_back();
+    m_dm.reset();
+}
+
+template <class T> T* Program::create() {
+    auto form = std::make_unique<T>();
+    T* raw = form.get();
+    m_forms.push_back(std::move(form));
+    return raw;
+}
+
+bool Program::start() {
+    QCoreApplication::setApplicationName(QStringLiteral("澄岭门诊收费管理系统"));
+    ui::applySkin(m_app);
+
+    auto splash = std::make_unique<TsplashForm>();
+    splash->showNow();
+
+    m_dm = std::make_unique<TkelbDMForm>();
+    setKelbDM(m_dm.get());
+    try {
+        m_dm->openDatabase();
+    } catch (const db::DbError& e) {
+        splash.reset();
+        ui::prompt(e.message(), ui::Icon::Error);
+        return false;
+    }
+
+    createForms();
+    login()->setSplash(std::move(splash));
+    applyInputMethod();
+    TLoginForm* form = login();
+    form->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form->move(screen->availableGeometry().center() - form->rect().center());
+    form->show();
+    return true;
+}
+
+void Program::createForms() {
+    // The order of creation is the program's list of forms; the login form comes first and is the main
+    // form: closing it ends the program. Forms of other subsystems join this list where they belong.
+    auto* login = create<TLoginForm>();
+    auto* main = create<TmainForm>();
+    auto* xtjs = create<TxtjsForm>();
+    auto* bqxx = create<TbqxxForm>();
+    auto* userinfo = create<TuserinfoForm>();
+    auto* changemm = create<TchangemmForm>();
+    auto* relogin = create<TreloginForm>();
+    auto* backSelect = create<TBackSelectForm>();
+    auto* srf = create<TsrfForm>();
+
+#ifdef KELB_SHELL_OPENERS
+    registerShellOpeners();
+#endif
+#ifdef KELB_REFERENCE_OPENERS
+    registerReferenceOpeners();
+#endif
+
+    login->setMainWindow(main);
+    userinfo->setMainWindow(main);
+    relogin->setMainWindow(main);
+    backSelect->setMainWindow(main);
+    main->setForms({login, xtjs, bqxx, userinfo, changemm, relogin, backSelect, srf});
+    main->refreshEntries();
+    QObject::connect(login, &TLoginForm::ended, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Program::applyInputMethod() {
+    // The name, contact, note and search boxes that take Chinese text.
+    QList<QWidget*> boxes;
+    if (auto* f = form<TuserinfoForm>()) boxes << f->Edit1 << f->Edit2 << f->Edit3 << f->Edit4 << f->Edit5;
+    ui::ApplyImeName(readInputMethodSetting(), boxes);
+}
+
+TLoginForm* Program::login() const { return form<TLoginForm>(); }
+TmainForm* Program::mainWindow() const { return form<TmainForm>(); }
+
+int Program::run() { return m_app.exec(); }
+
+} // namespace kelb

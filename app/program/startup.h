@@ -1,0 +1,49 @@
+#pragma once
+// The program's start: title and skin, splash, data module and connection, every form created once in the
+// program's order, the input-method setting applied, then the message loop until the login form closes.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace kelb {
+
+class TkelbDMForm;
+class TLoginForm;
+class TmainForm;
+
+class Program {
+public:
+    explicit Program(QApplication& app);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Start-up up to showing the login form. When the database cannot be opened, the engine's error is
+    // shown, no form is created and false is returned.
+    bool start();
+    // The message loop; returns when the login form has closed.
+    int run();
+
+    TkelbDMForm* dataModule() const { return m_dm.get(); }
+    TLoginForm* login() const;
+    TmainForm* mainWindow() const;
+    // The one instance of a form class, nullptr when the program has none (or start-up failed).
+    template <class T> T* form() const {
+        for (const auto& f : m_forms)
+            if (auto* t = dynamic_cast<T*>(f.get())) return t;
+        return nullptr;
+    }
+
+private:
+    template <class T> T* create();
+    void createForms();
+    void applyInputMethod();
+
+    QApplication& m_app;
+    std::unique_ptr<TkelbDMForm> m_dm;
+    std::vector<std::unique_ptr<QWidget>> m_forms; // in creation order; freed in reverse
+};
+
+} // namespace kelb

@@ -1,0 +1,12 @@
+#pragma once
+// The expiry list: the work table 药品过期查询 refilled with the batches that have expired or expire soon.
+namespace kelb {
+
+// Empties 药品过期查询 and fills it with every batch of 批号库存 whose stock is not zero (negative included)
+// and whose expiry month begins no later than `days` days from today (and, for a negative number, no later
+// than today). Expired batches are listed, and so are batches whose expiry month cannot be read as a date:
+// they cannot be shown not to be due. A batch whose goods item is missing keeps its own goods name and has
+// empty unit, specification and manufacturer. One statement, in one transaction. Returns the rows listed.
+int BuildExpiryList(int days);
+
+} // namespace kelb

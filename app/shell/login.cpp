@@ -1,0 +1,180 @@
+#include "app/shell/login.h"
+
+#include "app/shell/expirylist.h"
+#include "app/shell/kelbdm.h"
+#include "app/shell/mainport.h"
+#include "app/shell/openers.h"
+#include "platform/core/password.h"
+#include "platform/ui/prompt.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelb {
+
+QString mainWindowCaption(const QString& orgName) {
+    return QStringLiteral("澄岭门诊收费管理系统4.2版     用户名称：") + orgName;
+}
+
+QStringList operatorNames() {
+    db::Dataset& list = kelbDM().ADODS_list;
+    list.close();
+    // Table order (the super user, who comes with the database, first), not the order of the name's index.
+    list.setSql(QStringLiteral("select [操作人员] from [操作人员] order by rowid"));
+    list.open();
+    QStringList names;
+    for (int row = 0; row < list.recordCount(); ++row) names << list.value(row, 0).toString();
+    list.close();
+    return names;
+}
+
+OperatorCheck checkOperator(const QString& operatorName, const QString& typed, bool migrate) {
+    db::Dataset& q = kelbDM().ADOQ_change;
+    q.close();
+    q.setSql(QStringLiteral("select * from [操作人员] where [操作人员]=:czry"));
+    q.setParam("czry", operatorName);
+    q.open();
+    if (q.isEmpty()) {
+        q.close();
+        return OperatorCheck::NoOperator;
+    }
+    const QVariant stored = q.value("操作密码");
+    q.close();
+    const password::Match match = password::check(stored, typed);
+    if (match == password::Match::No) return OperatorCheck::WrongPassword;
+    if (match == password::Match::Plain && migrate) {
+        // The typed text equals the old stored text, blanks and all, so the operator keeps his password.
+        db::Connection& conn = kelbDM().mainADOC;
+        const QString hashed = password::hash(typed);
+        conn.transaction([&] {
+            conn.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+                      {{"czmm", hashed}, {"czry", operatorName}});
+        });
+    }
+    return OperatorCheck::Passed;
+}
+
+TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("LoginForm");
+    setWindowTitle(QStringLiteral("欢迎使用澄岭门诊收费管理系统"));
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("操作人员"), this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(QStringLiteral("用户密码"), this);
+    Label2->setObjectName("Label2");
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(false);
+    ComboBox1->setMinimumWidth(180);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setAutoDefault(false);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(ComboBox1, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit1, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addLayout(fields);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ComboBox1->addItems(operatorNames());
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    OperatorName = ComboBox1->currentText();
+    Edit1->clear();
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // Clearing the selection after a failed look-up leaves the operator as he was.
+        if (index < 0) return;
+        OperatorName = ComboBox1->itemText(index);
+        Edit1->setFocus();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { signIn(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+TLoginForm::~TLoginForm() = default;
+
+void TLoginForm::setSplash(std::unique_ptr<QWidget> splash) { m_splash = std::move(splash); }
+
+void TLoginForm::signIn() {
+    switch (checkOperator(OperatorName, Edit1->text(), true)) {
+    case OperatorCheck::NoOperator:
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setFocus();
+        ui::refuse(QStringLiteral("查无此人！"));
+    case OperatorCheck::WrongPassword:
+        Edit1->clear();
+        Edit1->setFocus();
+        ui::refuse(QStringLiteral("您输入的密码不对，不能登录！"));
+    case OperatorCheck::Passed:
+        break;
+    }
+    Edit1->clear();
+    if (m_splash) {
+        m_splash->hide();
+        m_splash.reset();
+    }
+    hide();
+
+    db::Dataset& info = kelbDM().ADODS_list;
+    info.close();
+    info.setSql(QStringLiteral("select * from [用户信息]"));
+    info.open();
+    session().OrgName = info.isEmpty() ? QString() : info.text("用户名称");
+    const QString picture = info.isEmpty() ? QString() : info.text("图片路径");
+    info.close();
+
+    if (m_main) {
+        // A picture that is missing or cannot be read leaves the default one: the main window must appear.
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) m_main->loadBackground(picture);
+        m_main->showOrganisation(session().OrgName);
+        m_main->showOperator(OperatorName);
+        m_main->showMainWindow();
+    }
+
+    m_expiryRows = BuildExpiryList(30);
+    if (m_expiryRows > 0) {
+        if (openers::Opener show = openers::find(QStringLiteral("ShowExpiryWindow"))) show();
+    }
+}
+
+void TLoginForm::closeEvent(QCloseEvent* event) {
+    kelbDM().closeDatabase();
+    event->accept();
+    emit ended();
+}
+
+void TLoginForm::keyPressEvent(QKeyEvent* event) {
+    // Esc would only hide the program's main form; the form is closed by its button or close box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kelb

@@ -1,0 +1,88 @@
+// Start-up, sign-in and the expiry list at the large scale (500,000 batch rows).
+#include "app/program/mainform.h"
+#include "app/program/startup.h"
+#include "app/shell/expirylist.h"
+#include "app/shell/login.h"
+#include "bench/benchdb.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+using namespace kelb;
+
+static void BM_BuildExpiryList(benchmark::State& state) {
+    bench::openScale("large");
+    int rows = 0;
+    for (auto _ : state) rows = BuildExpiryList(30);
+    state.counters["listed"] = rows;
+}
+BENCHMARK(BM_BuildExpiryList)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// From the program's start to the login form on screen: splash, connection, forms, input method.
+static void BM_StartToLoginWindow(benchmark::State& state) {
+    bench::openScale("large");
+    for (auto _ : state) {
+        Program program(*qApp);
+        if (!program.start()) state.SkipWithError("start-up failed");
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(program.login()->isVisible());
+        state.PauseTiming();
+        program.login()->hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "用户登录" to the main window on screen, the expiry list built.
+static void BM_SignInToMainWindow(benchmark::State& state) {
+    bench::openScale("large");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>(*qApp);
+        program->start();
+        TLoginForm* login = program->login();
+        login->Edit1->setText(QStringLiteral("bench"));
+        state.ResumeTiming();
+        login->BitBtn1->click();
+        QApplication::processEvents();
+        if (!program->mainWindow()->isVisible()) state.SkipWithError("not signed in");
+        state.PauseTiming();
+        state.counters["listed"] = login->lastExpiryRows();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SignInToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_PasswordCheck(benchmark::State& state) {
+    bench::openScale("large");
+    for (auto _ : state) benchmark::DoNotOptimize(checkOperator(QStringLiteral("超级用户"), QStringLiteral("bench"), false));
+}
+BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_ShowMainWindow(benchmark::State& state) {
+    bench::openScale("large");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>(*qApp);
+        program->start();
+        state.ResumeTiming();
+        program->mainWindow()->showMainWindow();
+        QApplication::processEvents();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
