@@ -41,6 +41,10 @@ Index index(std::initializer_list<const char*> columns) {
 Index unique(std::initializer_list<const char*> columns) {
     return {names(columns), true};
 }
+// Only the rows of a condition: the expiry list looks at batches that hold stock, a small share of all.
+Index partial(std::initializer_list<const char*> columns, const char* where, const char* suffix) {
+    return {names(columns), false, QString::fromUtf8(where), QString::fromUtf8(suffix)};
+}
 
 Table table(const char* name, TableKind kind, std::vector<Column> columns, std::vector<Index> indexes = {}) {
     return {QString::fromUtf8(name), kind, std::move(columns), std::move(indexes)};
@@ -164,7 +168,8 @@ std::vector<Table> declare() {
         table("批号库存", P,
               {text("商品编号"), text("商品名称"), text("仓库名称"), text("产品批号"), text("有效期至"),
                date("进货日期"), real("库存数量")},
-              {unique({"商品编号", "产品批号", "仓库名称"}), index({"仓库名称"})}),
+              {unique({"商品编号", "产品批号", "仓库名称"}), index({"仓库名称"}),
+               partial({"有效期至"}, "\"库存数量\"<>0", "_instock")}),
         table("临时单据", W, documentWorkColumns()),
         table("临时新增单据", W, documentWorkColumns()),
         registerTable("销售单号"),
@@ -323,10 +328,11 @@ QStringList createIndexStatements(const Table& table) {
         QStringList cols;
         for (const QString& c : ix.columns)
             cols << quoteIdentifier(c);
-        const QString name = QStringLiteral("ix_%1_%2").arg(table.name, ix.columns.join('_'));
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        const QString name = QStringLiteral("ix_%1_%2%3").arg(table.name, ix.columns.join('_'), ix.nameSuffix);
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name),
-                        quoteIdentifier(table.name), cols.join(QStringLiteral(", ")));
+                        quoteIdentifier(table.name), cols.join(QStringLiteral(", ")),
+                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     }
     return out;
 }

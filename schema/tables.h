@@ -27,6 +27,9 @@ struct Column {
 struct Index {
     QStringList columns;
     bool unique = false;
+    // A partial index: the fixed condition (SQL over this table's columns) its rows satisfy.
+    QString where = {};
+    QString nameSuffix = {};
 };
 
 struct Table {

@@ -89,13 +89,20 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
                 }
                 for (int b = 0; b < perGoods; ++b) {
                     const QDate exp = today.addMonths(pick(121) - 60);
+                    // As in a working dispensary, old batches are used up: most expired ones hold nothing,
+                    // a few are left over (some counted below zero); current batches mostly hold stock.
+                    int qty = 0;
+                    if (exp < today)
+                        qty = pick(100) < 3 ? pick(40) - 5 : 0;
+                    else
+                        qty = b % 7 == 0 ? 0 : 1 + pick(200);
                     batch.bind({{"code", goodsCode(g)},
                                 {"name", QStringLiteral("商品%1").arg(g + 1)},
                                 {"wh", warehouseName((firstWh + b % whCount) % s.warehouses)},
                                 {"batch", QStringLiteral("P%1-%2").arg(g).arg(b)},
                                 {"exp", exp.toString("yyyy-MM")},
                                 {"date", today.addDays(-pick(3650))},
-                                {"qty", b % 7 == 0 ? 0 : pick(200) - 5}});
+                                {"qty", qty}});
                     batch.exec();
                     batch.reset();
                 }

@@ -23,8 +23,10 @@ int BuildExpiryList(int days) {
                 "[生产厂商],[进货日期],[库存数量],[所在仓库]) "
                 "select b.[商品编号],b.[商品名称],g.[单位],g.[规格型号],b.[产品批号],b.[有效期至],"
                 "g.[生产厂商],b.[进货日期],b.[库存数量],b.[仓库名称] "
-                "from [批号库存] b left join [商品信息] g on g.[商品编号]=b.[商品编号] "
-                "where coalesce(b.[库存数量],0)<>0 and (b.[有效期至] is null or b.[有效期至]<=:due "
+                // Batches holding stock are a small share of all; their partial index is read in full.
+                "from [批号库存] b indexed by [ix_批号库存_有效期至_instock] "
+                "left join [商品信息] g on g.[商品编号]=b.[商品编号] "
+                "where b.[库存数量]<>0 and (b.[有效期至] is null or b.[有效期至]<=:due "
                 "or not (b.[有效期至] glob '[0-9][0-9][0-9][0-9]-[01][0-9]' "
                 "and substr(b.[有效期至],6,2) between '01' and '12'))"),
             {{"due", due.toString(QStringLiteral("yyyy-MM"))}});

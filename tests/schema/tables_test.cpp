@@ -256,8 +256,9 @@ TEST_F(NewDatabase, EveryDeclaredIndexExistsAndServesItsLookup) {
             // The lookup a list or statistic makes on the leading column must use an index: a collation that
             // differs between column and index, or a missing index, shows as a table scan.
             const QString sql =
-                QStringLiteral("explain query plan select * from %1 where %2 = :v")
-                    .arg(schema::quoteIdentifier(t.name), schema::quoteIdentifier(ix.columns.first()));
+                QStringLiteral("explain query plan select * from %1 where %2 = :v%3")
+                    .arg(schema::quoteIdentifier(t.name), schema::quoteIdentifier(ix.columns.first()),
+                         ix.where.isEmpty() ? QString() : " and " + ix.where);
             kelb::db::Statement st(conn, sql);
             st.bind({{"v", "x"}});
             QString plan;
