@@ -169,7 +169,7 @@ std::vector<Table> declare() {
               {text("商品编号"), text("商品名称"), text("仓库名称"), text("产品批号"), text("有效期至"),
                date("进货日期"), real("库存数量")},
               {unique({"商品编号", "产品批号", "仓库名称"}), index({"仓库名称"}),
-               partial({"有效期至"}, "\"库存数量\"<>0", "_instock")}),
+               partial({"有效期至", "库存数量"}, "\"库存数量\"<>0", "_instock")}),
         table("临时单据", W, documentWorkColumns()),
         table("临时新增单据", W, documentWorkColumns()),
         registerTable("销售单号"),
