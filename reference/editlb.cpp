@@ -1,5 +1,6 @@
 #include "reference/editlb.h"
 
+#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/prompt.h"
 #include "reference/categorytree.h"
@@ -20,6 +21,7 @@ TeditlbForm::TeditlbForm(reference::CategoryTree* tree, QWidget* parent) : QDial
     Label1 = new QLabel("类型名称：", this);
     Label1->setObjectName("Label1");
     Edit1 = new QLineEdit(this);
+    applyStartupInputMethod({Edit1});
     Edit1->setObjectName("Edit1");
     Edit1->setMinimumWidth(200);
     BitBtn1 = new QPushButton("确定", this);

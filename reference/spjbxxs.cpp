@@ -1,5 +1,6 @@
 #include "reference/spjbxxs.h"
 
+#include "app/shell/srf.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
@@ -20,6 +21,7 @@ TspjbxxsForm::TspjbxxsForm(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Edit1 = new QLineEdit(this);
+    applyStartupInputMethod({Edit1});
     Edit1->setObjectName("Edit1");
     Edit1->setMinimumWidth(180);
     BitBtn1 = new QPushButton("确定", this);

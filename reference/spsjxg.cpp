@@ -1,5 +1,6 @@
 #include "reference/spsjxg.h"
 
+#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
@@ -21,6 +22,7 @@ TspsjxgForm::TspsjxgForm(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel("名称：", this);
     Label1->setObjectName("Label1");
     Edit1 = new QLineEdit(this);
+    applyStartupInputMethod({Edit1});
     Edit1->setObjectName("Edit1");
     Label2 = new QLabel("售价：", this);
     Label2->setObjectName("Label2");

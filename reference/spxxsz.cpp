@@ -1,5 +1,6 @@
 #include "reference/spxxsz.h"
 
+#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
@@ -43,6 +44,7 @@ TspxxszForm::TspxxszForm(QWidget* parent) : QDialog(parent) {
     TreeView1 = new reference::CategoryTree(GroupBox1);
     TreeView1->setObjectName("TreeView1");
     Edit1 = new QLineEdit(GroupBox1);
+    applyStartupInputMethod({Edit1});
     Edit1->setObjectName("Edit1");
     BitBtn1 = button(GroupBox1, "BitBtn1", "增加类别");
     BitBtn2 = button(GroupBox1, "BitBtn2", "修改类别");

@@ -1,5 +1,6 @@
 #include "reference/spxxszs.h"
 
+#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
@@ -70,6 +71,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     SpeedButton4 = smallButton(GroupBox1, "SpeedButton4", "设置商品售价");
     Edit5 = lineEdit(GroupBox1, "Edit5");
     Edit6 = lineEdit(GroupBox1, "Edit6");
+    applyStartupInputMethod({Edit2, Edit3, Edit5, Edit6});
 
     auto* grid = new QGridLayout(GroupBox1);
     const auto row = [&](int r, const char* caption, QWidget* box, QWidget* button = nullptr) {

@@ -20,14 +20,8 @@
 #include <QScreen>
 
 // The subsystems register the openers of their windows under the names of the main window's entries.
-#if __has_include("app/shell/registershell.h")
 #include "app/shell/registershell.h"
-#define KELB_SHELL_OPENERS 1
-#endif
-#if __has_include("reference/registerreference.h")
 #include "reference/registerreference.h"
-#define KELB_REFERENCE_OPENERS 1
-#endif
 
 namespace kelb {
 
@@ -87,12 +81,8 @@ void Program::createForms() {
     auto* backSelect = create<TBackSelectForm>();
     auto* srf = create<TsrfForm>();
 
-#ifdef KELB_SHELL_OPENERS
     registerShellOpeners();
-#endif
-#ifdef KELB_REFERENCE_OPENERS
     registerReferenceOpeners();
-#endif
 
     login->setMainWindow(main);
     userinfo->setMainWindow(main);
@@ -107,7 +97,8 @@ void Program::applyInputMethod() {
     // The name, contact, note and search boxes that take Chinese text.
     QList<QWidget*> boxes;
     if (auto* f = form<TuserinfoForm>()) boxes << f->Edit1 << f->Edit2 << f->Edit3 << f->Edit4 << f->Edit5;
-    ui::ApplyImeName(readInputMethodSetting(), boxes);
+    setStartupInputMethod(readInputMethodSetting());
+    applyStartupInputMethod(boxes);
 }
 
 TLoginForm* Program::login() const { return form<TLoginForm>(); }

@@ -1,5 +1,6 @@
 #include "app/shell/gzrysingle.h"
 
+#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/operators.h"
 #include "platform/ui/keys.h"
@@ -30,6 +31,7 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
     Edit1 = box(this, "Edit1", false);
     Edit2 = box(this, "Edit2", true);
     Edit3 = box(this, "Edit3", true);
+    applyStartupInputMethod({Edit1});
     BitBtn1 = new QPushButton("确定", this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setAutoDefault(false);

@@ -23,6 +23,17 @@ QString readInputMethodSetting() {
     return ini.value(kInputKey).toString();
 }
 
+namespace {
+QString& startupValue() {
+    static QString v;
+    return v;
+}
+} // namespace
+
+void setStartupInputMethod(const QString& name) { startupValue() = name; }
+const QString& startupInputMethod() { return startupValue(); }
+void applyStartupInputMethod(const QList<QWidget*>& boxes) { ui::ApplyImeName(startupValue(), boxes); }
+
 bool writeInputMethodSetting(const QString& name) {
     QSettings ini(paths::iniFile(), QSettings::IniFormat);
     ini.setValue(kInputKey, name);

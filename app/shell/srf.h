@@ -14,6 +14,12 @@ QString readInputMethodSetting();
 // False when the file cannot be written.
 bool writeInputMethodSetting(const QString& name);
 
+// The value read once at start-up; a change in the dialog takes effect at the next start. Windows built
+// when they open pass their Chinese text boxes to applyStartupInputMethod.
+void setStartupInputMethod(const QString& name);
+const QString& startupInputMethod();
+void applyStartupInputMethod(const QList<QWidget*>& boxes);
+
 class TsrfForm : public QDialog {
     Q_OBJECT
 public:

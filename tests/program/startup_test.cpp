@@ -2,7 +2,9 @@
 #include "app/shell/autobackup.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/splash.h"
+#include "app/shell/gzrysingle.h"
 #include "app/shell/userinfo.h"
+#include "reference/spxxszs.h"
 #include "platform/core/clock.h"
 #include "platform/ui/inputmethod.h"
 #include "tests/program/drive.h"
@@ -157,6 +159,14 @@ TEST_F(StartupTest, InputMethodSettingReachesTheChineseBoxes) {
     auto* info = program.form<TuserinfoForm>();
     for (QLineEdit* box : {info->Edit1, info->Edit2, info->Edit3, info->Edit4, info->Edit5})
         EXPECT_EQ(box->property(ui::kImeNameProperty).toString(), "fcitx5") << box->objectName().toStdString();
+    // Windows built when they open take the same start-up value on their name and note boxes only.
+    TspxxszsForm goods;
+    for (QLineEdit* box : {goods.Edit2, goods.Edit3, goods.Edit5, goods.Edit6})
+        EXPECT_EQ(box->property(ui::kImeNameProperty).toString(), "fcitx5") << box->objectName().toStdString();
+    EXPECT_FALSE(goods.Edit1->property(ui::kImeNameProperty).isValid());
+    TgzrysingleForm op;
+    EXPECT_EQ(op.Edit1->property(ui::kImeNameProperty).toString(), "fcitx5");
+    EXPECT_FALSE(op.Edit2->property(ui::kImeNameProperty).isValid());
 }
 
 TEST_F(StartupTest, NoSettingFileGivesNoInputMethod) {
