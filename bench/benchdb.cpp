@@ -3,8 +3,10 @@
 #include "platform/core/paths.h"
 #include "schema/newdb.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
@@ -49,6 +51,20 @@ bool resetPeakMemory() {
     QFile f("/proc/self/clear_refs");
     if (!f.open(QIODevice::WriteOnly)) return false;
     return f.write("5") == 1;
+}
+
+int runBenchmarks(int argc, char** argv, App app) {
+    std::unique_ptr<QCoreApplication> application;
+    if (app == App::Widgets) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace kelb::bench

@@ -1,6 +1,7 @@
 #pragma once
 // A generated database for benchmarks, made once and kept in $KELB_BENCH_DIR (default /tmp/kelb-bench),
-// one folder per scale, and opened as the program's folder (KELB_HOME) with the data module.
+// one folder per scale, and opened as the program's folder (KELB_HOME) with the data module; and the
+// main() of the benchmark programs.
 #include "app/shell/kelbdm.h"
 #include "tools/gendata.h"
 
@@ -15,5 +16,10 @@ TkelbDMForm& openScale(const QString& name);
 double peakMemoryMiB();
 // Resets the peak so the next reading covers only what follows (Linux clear_refs), false when unsupported.
 bool resetPeakMemory();
+
+enum class App { Console, Widgets };
+// The whole main() of a benchmark program: the application object (Widgets: on the offscreen platform
+// unless QT_QPA_PLATFORM names one), then the benchmarks the command line selects.
+int runBenchmarks(int argc, char** argv, App app);
 
 } // namespace kelb::bench

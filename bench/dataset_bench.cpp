@@ -2,7 +2,6 @@
 #include "bench/benchdb.h"
 #include "schema/newdb.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -47,9 +46,5 @@ static void BM_NewDatabase(benchmark::State& state) {
 BENCHMARK(BM_NewDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, bench::App::Console);
 }

@@ -4,7 +4,6 @@
 #include "bench/benchdb.h"
 #include "platform/core/paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,9 +87,5 @@ static void BM_ClearDocuments(benchmark::State& state) {
 BENCHMARK(BM_ClearDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, bench::App::Console);
 }

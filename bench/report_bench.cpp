@@ -1,9 +1,9 @@
 // Laying out and drawing a list report of 1,000 rows (the layout must stay under 300 ms).
+#include "bench/benchdb.h"
 #include "platform/db/dataset.h"
 #include "platform/report/layout.h"
 #include "platform/report/render.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -74,10 +74,6 @@ BENCHMARK(BM_RenderOnePage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // even where QT_QPA_PLATFORM names another platform
+    return kelb::bench::runBenchmarks(argc, argv, kelb::bench::App::Widgets);
 }

@@ -12,6 +12,15 @@
 
 using namespace kelb;
 
+namespace {
+// A program after start-up, ready to sign in.
+std::unique_ptr<Program> startedProgram() {
+    auto program = std::make_unique<Program>(*qApp);
+    program->start();
+    return program;
+}
+} // namespace
+
 static void BM_BuildExpiryList(benchmark::State& state) {
     bench::openScale("large");
     int rows = 0;
@@ -40,8 +49,7 @@ static void BM_SignInToMainWindow(benchmark::State& state) {
     bench::openScale("large");
     for (auto _ : state) {
         state.PauseTiming();
-        auto program = std::make_unique<Program>(*qApp);
-        program->start();
+        auto program = startedProgram();
         TLoginForm* login = program->login();
         login->Edit1->setText(QStringLiteral("bench"));
         state.ResumeTiming();
@@ -66,8 +74,7 @@ static void BM_ShowMainWindow(benchmark::State& state) {
     bench::openScale("large");
     for (auto _ : state) {
         state.PauseTiming();
-        auto program = std::make_unique<Program>(*qApp);
-        program->start();
+        auto program = startedProgram();
         state.ResumeTiming();
         program->mainWindow()->showMainWindow();
         QApplication::processEvents();
@@ -79,10 +86,5 @@ static void BM_ShowMainWindow(benchmark::State& state) {
 BENCHMARK(BM_ShowMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, bench::App::Widgets);
 }

@@ -1,50 +1,16 @@
 #include "reference/editlb.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/prompt.h"
 #include "reference/categorytree.h"
 #include "reference/goods.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kelb {
 
-TeditlbForm::TeditlbForm(reference::CategoryTree* tree, QWidget* parent) : QDialog(parent), m_tree(tree) {
-    setWindowTitle("设置类型");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-
-    Label1 = new QLabel("类型名称：", this);
-    Label1->setObjectName("Label1");
-    Edit1 = new QLineEdit(this);
-    applyStartupInputMethod({Edit1});
-    Edit1->setObjectName("Edit1");
-    Edit1->setMinimumWidth(200);
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(Edit1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
+TeditlbForm::TeditlbForm(reference::CategoryTree* tree, QWidget* parent)
+    : ValueForm("设置类型", "类型名称：", 200, parent), m_tree(tree) {}
 
 void TeditlbForm::save() {
     const QString name = Edit1->text().trimmed();

@@ -1,10 +1,6 @@
 #pragma once
 // "设置类型": the name of a category to add under a node of the goods window's tree, or the new name of one.
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "reference/valueform.h"
 
 namespace kelb::reference {
 class CategoryTree;
@@ -12,7 +8,7 @@ class CategoryTree;
 
 namespace kelb {
 
-class TeditlbForm : public QDialog {
+class TeditlbForm : public ValueForm {
     Q_OBJECT
 public:
     // tree: the goods window's tree, whose nodes ParentNodeIndex counts.
@@ -21,13 +17,8 @@ public:
     int IsNewRecord = 0;      // 1 add a category under the node, 0 rename the node
     int ParentNodeIndex = -1; // the node's position in the tree (depth-first, root = 0)
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1; // 确定
-    QPushButton* BitBtn2; // 取消
-
 private:
-    void save();
+    void save() override;
     reference::CategoryTree* m_tree;
 };
 

@@ -1,6 +1,7 @@
 #include "reference/spjbxx.h"
 
 #include "app/shell/kelbdm.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -70,16 +71,10 @@ TspjbxxForm::TspjbxxForm(QWidget* parent) : QDialog(parent) {
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
-    const auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    SpeedButton1 = button("SpeedButton1", "增加");
-    SpeedButton2 = button("SpeedButton2", "删除");
-    SpeedButton3 = button("SpeedButton3", "确定");
-    SpeedButton4 = button("SpeedButton4", "退出");
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", "增加");
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", "删除");
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", "确定");
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", "退出");
     entryForm = new TspjbxxsForm(this);
 
     auto* buttons = new QHBoxLayout;

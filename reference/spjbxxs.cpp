@@ -1,50 +1,17 @@
 #include "reference/spjbxxs.h"
 
-#include "app/shell/srf.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 #include "reference/spjbxx.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kelb {
 
-TspjbxxsForm::TspjbxxsForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("基本信息");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Edit1 = new QLineEdit(this);
-    applyStartupInputMethod({Edit1});
-    Edit1->setObjectName("Edit1");
-    Edit1->setMinimumWidth(180);
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(Edit1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-
+// The opener sets the label for the list.
+TspjbxxsForm::TspjbxxsForm(QWidget* parent) : ValueForm("基本信息", {}, 180, parent) {
     ui::FocusNextOnEnter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TspjbxxsForm::save() {

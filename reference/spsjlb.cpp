@@ -1,6 +1,7 @@
 #include "reference/spsjlb.h"
 
 #include "app/shell/kelbdm.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
@@ -21,15 +22,9 @@ TspsjlbForm::TspsjlbForm(ui::CurrencyEdit* salePriceBox, QWidget* parent)
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
-    const auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    SpeedButton1 = button("SpeedButton1", "修改");
-    SpeedButton2 = button("SpeedButton2", "确定");
-    SpeedButton3 = button("SpeedButton3", "退出");
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", "修改");
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", "确定");
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", "退出");
     editForm = new TspsjxgForm(this);
 
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,10 +24,8 @@ namespace kelb {
 
 namespace {
 QPushButton* smallButton(QWidget* parent, const char* name, const char* hint) {
-    auto* b = new QPushButton("…", parent);
-    b->setObjectName(name);
+    QPushButton* b = ui::namedButton(parent, name, "…");
     b->setToolTip(hint);
-    b->setAutoDefault(false);
     b->setFixedWidth(28);
     return b;
 }
@@ -93,19 +91,11 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     row(11, "备    注", Edit6);
     grid->setColumnMinimumWidth(1, 240);
 
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
+    BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
 
     // The chooser drops down over the dialog, outside the layout.
     Panel1 = new reference::CategoryPicker(reference::RootPick::WhenLeaf, this);

@@ -3,15 +3,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kelb {
 
-TbctsForm::TbctsForm(QWidget* parent) : QDialog(parent) {
+TbctsForm::TbctsForm(QWidget* parent) : ChoiceForm(parent) {
     setWindowTitle("保存提示");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     GroupBox1 = new QGroupBox("设置单据状态", this);
     GroupBox1->setObjectName("GroupBox1");
@@ -22,16 +20,7 @@ TbctsForm::TbctsForm(QWidget* parent) : QDialog(parent) {
     auto* radios = new QHBoxLayout(GroupBox1);
     radios->addWidget(RadioButton1);
     radios->addWidget(RadioButton2);
-
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
+    QHBoxLayout* buttons = choiceButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
@@ -41,16 +30,6 @@ TbctsForm::TbctsForm(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (RadioButton1->isChecked())
-            Choice = 1;
-        else if (RadioButton2->isChecked())
-            Choice = 2;
-        accept();
-    });
-    // Esc and the close box reject as well.
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 } // namespace kelb

@@ -2,15 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kelb {
 
-TceclForm::TceclForm(QWidget* parent) : QDialog(parent) {
+TceclForm::TceclForm(QWidget* parent) : ChoiceForm(parent) {
     setWindowTitle("差额处理");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     Label1 = new QLabel("采购进货的实付金额小于应付金额，", this);
     Label1->setObjectName("Label1");
@@ -20,16 +18,7 @@ TceclForm::TceclForm(QWidget* parent) : QDialog(parent) {
     RadioButton1->setObjectName("RadioButton1");
     RadioButton2 = new QRadioButton("该单据对我方优惠12345.1234元", this);
     RadioButton2->setObjectName("RadioButton2");
-
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
+    QHBoxLayout* buttons = choiceButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -39,16 +28,6 @@ TceclForm::TceclForm(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (RadioButton1->isChecked())
-            Choice = 1;
-        else if (RadioButton2->isChecked())
-            Choice = 2;
-        accept();
-    });
-    // Esc and the close box reject as well.
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 } // namespace kelb

@@ -1,15 +1,13 @@
 #include "app/shell/changemm.h"
 
-#include "app/shell/kelbdm.h"
 #include "app/shell/login.h"
 #include "app/shell/session.h"
-#include "platform/core/password.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,24 +30,17 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
     Edit1 = box("Edit1");
     Edit2 = box("Edit2");
     Edit3 = box("Edit3");
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    BitBtn1 = ui::namedButton(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("取消"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("原密码："), Edit1);
     fields->addRow(QStringLiteral("新密码："), Edit2);
     fields->addRow(QStringLiteral("确认密码："), Edit3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(10);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
@@ -82,12 +73,7 @@ void TchangemmForm::change() {
         Edit2->setFocus();
         ui::refuse(QStringLiteral("两次密码不同,请重新输入！"));
     }
-    db::Connection& conn = kelbDM().mainADOC;
-    const QString hashed = password::hash(fresh);
-    conn.transaction([&] {
-        conn.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-                  {{"czmm", hashed}, {"czry", OperatorName}});
-    });
+    storePassword(OperatorName, fresh);
     accept();
 }
 

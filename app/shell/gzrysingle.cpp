@@ -3,11 +3,11 @@
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/operators.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,25 +32,16 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
     Edit2 = box(this, "Edit2", true);
     Edit3 = box(this, "Edit3", true);
     applyStartupInputMethod({Edit1});
-    BitBtn1 = new QPushButton("确定", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton("取消", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
+    BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
 
     auto* fields = new QFormLayout;
     fields->addRow("操作人员：", Edit1);
     fields->addRow("操作密码：", Edit2);
     fields->addRow("确认密码：", Edit3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);

@@ -5,13 +5,13 @@
 #include "app/shell/mainport.h"
 #include "app/shell/openers.h"
 #include "platform/core/password.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/prompt.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,16 +50,40 @@ OperatorCheck checkOperator(const QString& operatorName, const QString& typed, b
     q.close();
     const password::Match match = password::check(stored, typed);
     if (match == password::Match::No) return OperatorCheck::WrongPassword;
-    if (match == password::Match::Plain && migrate) {
-        // The typed text equals the old stored text, blanks and all, so the operator keeps his password.
-        db::Connection& conn = kelbDM().mainADOC;
-        const QString hashed = password::hash(typed);
-        conn.transaction([&] {
-            conn.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-                      {{"czmm", hashed}, {"czry", operatorName}});
-        });
-    }
+    // The typed text equals the old stored text, blanks and all, so the operator keeps his password.
+    if (match == password::Match::Plain && migrate) storePassword(operatorName, typed);
     return OperatorCheck::Passed;
+}
+
+void storePassword(const QString& operatorName, const QString& password) {
+    db::Connection& conn = kelbDM().mainADOC;
+    const QString hashed = password::hash(password); // slow on purpose: outside the write lock
+    conn.transaction([&] {
+        conn.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+                  {{"czmm", hashed}, {"czry", operatorName}});
+    });
+}
+
+void fillOperatorList(QComboBox* list) {
+    list->clear();
+    list->addItems(operatorNames());
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+}
+
+void checkSignIn(const QString& operatorName, QComboBox* list, QLineEdit* password,
+                 const QString& wrongPassword) {
+    switch (checkOperator(operatorName, password->text(), true)) {
+    case OperatorCheck::NoOperator:
+        list->setCurrentIndex(-1);
+        list->setFocus();
+        ui::refuse(QStringLiteral("查无此人！"));
+    case OperatorCheck::WrongPassword:
+        password->clear();
+        password->setFocus();
+        ui::refuse(wrongPassword);
+    case OperatorCheck::Passed:
+        break;
+    }
 }
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
@@ -81,28 +105,21 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("关闭系统"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
     fields->addWidget(ComboBox1, 0, 1);
     fields->addWidget(Label2, 1, 0);
     fields->addWidget(Edit1, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addLayout(fields);
     layout->addSpacing(10);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    ComboBox1->addItems(operatorNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    fillOperatorList(ComboBox1);
     OperatorName = ComboBox1->currentText();
     Edit1->clear();
 
@@ -121,18 +138,7 @@ TLoginForm::~TLoginForm() = default;
 void TLoginForm::setSplash(std::unique_ptr<QWidget> splash) { m_splash = std::move(splash); }
 
 void TLoginForm::signIn() {
-    switch (checkOperator(OperatorName, Edit1->text(), true)) {
-    case OperatorCheck::NoOperator:
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setFocus();
-        ui::refuse(QStringLiteral("查无此人！"));
-    case OperatorCheck::WrongPassword:
-        Edit1->clear();
-        Edit1->setFocus();
-        ui::refuse(QStringLiteral("您输入的密码不对，不能登录！"));
-    case OperatorCheck::Passed:
-        break;
-    }
+    checkSignIn(OperatorName, ComboBox1, Edit1, QStringLiteral("您输入的密码不对，不能登录！"));
     Edit1->clear();
     if (m_splash) {
         m_splash->hide();

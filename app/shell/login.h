@@ -24,6 +24,18 @@ enum class OperatorCheck { NoOperator, WrongPassword, Passed };
 // With `migrate`, an old plain-text password that passes is stored hashed before this returns.
 OperatorCheck checkOperator(const QString& operatorName, const QString& typed, bool migrate);
 
+// Stores the hashed form of the password as the operator's password, in one transaction.
+void storePassword(const QString& operatorName, const QString& password);
+
+// Refills the list with operatorNames() and selects the first (nothing when there is none).
+void fillOperatorList(QComboBox* list);
+
+// The sign-in check of the login and the shift change (checkOperator, migrating an old plain password).
+// An unknown operator clears the list's selection and refuses with "查无此人！"; a wrong password empties
+// the password box and refuses with wrongPassword. Returns only when the check passed.
+void checkSignIn(const QString& operatorName, QComboBox* list, QLineEdit* password,
+                 const QString& wrongPassword);
+
 class TLoginForm : public QDialog {
     Q_OBJECT
 public:

@@ -3,13 +3,13 @@
 #include "app/shell/login.h"
 #include "app/shell/mainport.h"
 #include "app/shell/session.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,25 +33,18 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    BitBtn1 = ui::namedButton(this, "BitBtn1", QStringLiteral("登录"));
+    BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("取消"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
     fields->addWidget(ComboBox1, 0, 1);
     fields->addWidget(Label2, 1, 0);
     fields->addWidget(Edit1, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(10);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
@@ -61,27 +54,14 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
 }
 
 int TreloginForm::prepareAndShow() {
-    ComboBox1->clear();
-    ComboBox1->addItems(operatorNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    fillOperatorList(ComboBox1);
     Edit1->clear();
     return ui::showModal(*this);
 }
 
 void TreloginForm::changeShift() {
     const QString name = ComboBox1->currentText();
-    switch (checkOperator(name, Edit1->text(), true)) {
-    case OperatorCheck::NoOperator:
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setFocus();
-        ui::refuse(QStringLiteral("查无此人！"));
-    case OperatorCheck::WrongPassword:
-        Edit1->clear();
-        Edit1->setFocus();
-        ui::refuse(QStringLiteral("输入的密码不正确，不能换班登录！"));
-    case OperatorCheck::Passed:
-        break;
-    }
+    checkSignIn(name, ComboBox1, Edit1, QStringLiteral("输入的密码不正确，不能换班登录！"));
     session().OperatorName = name;
     if (m_main) m_main->showOperator(name);
     Edit1->clear();

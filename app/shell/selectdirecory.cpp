@@ -1,9 +1,9 @@
 #include "app/shell/selectdirecory.h"
 
+#include "platform/ui/buttons.h"
 #include "platform/ui/foldertree.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,14 +26,9 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setObjectName("BitBtn1");
     BitBtn2 = new QPushButton("取消", this);
     BitBtn2->setObjectName("BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     setFixedSize(360, 420);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {

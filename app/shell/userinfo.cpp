@@ -2,13 +2,13 @@
 
 #include "app/shell/kelbdm.h"
 #include "app/shell/mainport.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,18 +40,11 @@ TuserinfoForm::TuserinfoForm(QWidget* parent) : QDialog(parent) {
     fields->addRow(QStringLiteral("用户网址："), Edit4);
     fields->addRow(QStringLiteral("联系地址："), Edit5);
 
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::namedButton(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("取消"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);

@@ -1,0 +1,20 @@
+#pragma once
+// The push buttons of the forms and the row that holds a dialog's buttons.
+#include <QString>
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace kelb::ui {
+
+// A button with its object name. It is no auto-default button: Enter in the forms moves between the boxes
+// and never clicks a button that does not have the focus.
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
+
+enum class Align { Right, Centre };
+// The buttons side by side in the order given, pushed to the right or centred.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons, Align align = Align::Right);
+
+} // namespace kelb::ui
