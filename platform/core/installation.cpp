@@ -3,14 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QSettings>
 #include <openssl/rand.h>
 #include <stdexcept>
 
 namespace kelb {
 
 namespace {
-// A value in the quoted form QSettings reads back unchanged.
+// A value in double quotes, with backslashes and quotes escaped (the INI form other tools read too).
 QByteArray quoted(const QString& v) {
     QByteArray out = "\"";
     for (char c : v.toUtf8()) {
@@ -19,14 +18,41 @@ QByteArray quoted(const QString& v) {
     }
     return out + "\"";
 }
+
+QString unquoted(const QString& v) {
+    if (v.size() < 2 || !v.startsWith('"') || !v.endsWith('"')) return v;
+    QString out;
+    for (qsizetype i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\\' && i + 2 < v.size()) ++i;
+        out += v[i];
+    }
+    return out;
+}
 } // namespace
 
+// Read directly rather than through QSettings, whose in-process cache can miss a rewrite of the same
+// size within the same second.
 InstallationSettings InstallationSettings::load(const QString& file) {
     InstallationSettings s;
-    if (!QFile::exists(file)) return s;
-    QSettings ini(file, QSettings::IniFormat);
-    s.databaseKey = ini.value("database/key").toString();
-    s.autoBackupFolder = ini.value("backup/auto_folder", defaultAutoBackupFolder()).toString();
+    s.autoBackupFolder = defaultAutoBackupFolder();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return s;
+    QString section;
+    for (const QString& raw : QString::fromUtf8(in.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0) continue;
+        const QString key = section + '/' + line.left(eq).trimmed();
+        const QString value = unquoted(line.mid(eq + 1).trimmed());
+        if (key == QLatin1String("database/key"))
+            s.databaseKey = value;
+        else if (key == QLatin1String("backup/auto_folder"))
+            s.autoBackupFolder = value;
+    }
     return s;
 }
 

@@ -65,4 +65,10 @@ TEST(InstallationSettings, RoundTripWithOwnerOnlyPermissions) {
     EXPECT_EQ(back.autoBackupFolder, s.autoBackupFolder);
     EXPECT_TRUE(kelb::InstallationSettings::load(dir.filePath("missing")).databaseKey.isEmpty());
     EXPECT_FALSE(s.save(dir.filePath("no/such/folder/file")));
+    // A rewrite of the same size within the same second is read back at once.
+    for (const char* key : {"aaaaaaaaaaaa", "bbbbbbbbbbbb", "cccccccccccc"}) {
+        s.databaseKey = key;
+        ASSERT_TRUE(s.save(file));
+        EXPECT_EQ(kelb::InstallationSettings::load(file).databaseKey, key);
+    }
 }
