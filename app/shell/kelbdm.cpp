@@ -15,7 +15,9 @@ TkelbDMForm::TkelbDMForm() {
     m_datasets = {&ADOQ_change,  &ADODS_list,    &ADOQ_findgzqx, &ADODS_gzqx,  &ADOQ_findsamery,
                   &ADODS_gzry,   &ADOQ_czqx,     &ADODS_listphkc, &ADOQ_spbhxx, &ADODS_ypgqcx,
                   &ADODS_spxx,   &ADODS_splx,    &ADODS_splxmaxid, &ADOQ_spsj,  &ADODS_ggxh,
-                  &ADODS_dw,     &ADODS_fkfs,    &ADOQ_jhspjl};
+                  &ADODS_dw,     &ADODS_fkfs,    &ADOQ_jhspjl,
+                  &ADODS_kh,     &ADODS_ghs,     &ADODS_xzkh,    &ADODS_xzghs, &ADODS_ck,
+                  &ADODS_ygxx};
     ADOQ_czqx.setBatchMode(true);
 }
 

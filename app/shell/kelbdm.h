@@ -58,6 +58,15 @@ public:
                             "on h.[单据号]=d.[单据号] where d.[商品编号]=:spbh and h.[业务类型]='采购进货' "
                             "order by h.[开单日期] desc,d.[编号] desc"};
 
+    // Customers, suppliers, warehouses and employees: the lists and the pickers.
+    db::Dataset ADODS_kh{mainADOC, "ADODS_kh", "select * from [客户]"};
+    db::Dataset ADODS_ghs{mainADOC, "ADODS_ghs", "select * from [供货商]"};
+    db::Dataset ADODS_xzkh{mainADOC, "ADODS_xzkh", "select [编号],[客户名称],[联系人],[联系电话],[联系地址] from [客户]"};
+    db::Dataset ADODS_xzghs{mainADOC, "ADODS_xzghs",
+                            "select [编号],[供货商名称],[联系人],[联系电话],[联系地址] from [供货商]"};
+    db::Dataset ADODS_ck{mainADOC, "ADODS_ck", "select * from [仓库]"};
+    db::Dataset ADODS_ygxx{mainADOC, "ADODS_ygxx", "select * from [员工信息]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;
