@@ -6,7 +6,7 @@ namespace kelb {
 // and whose expiry month begins no later than `days` days from today (and, for a negative number, no later
 // than today). Expired batches are listed, and so are batches whose expiry month cannot be read as a date:
 // they cannot be shown not to be due. A batch whose goods item is missing keeps its own goods name and has
-// empty unit, specification and manufacturer. One statement, in one transaction. Returns the rows listed.
+// empty 单位, 规格型号 and 生产厂商. One statement, in one transaction. Returns the rows listed.
 int BuildExpiryList(int days);
 
 } // namespace kelb
