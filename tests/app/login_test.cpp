@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/password.h"
 #include "tests/support/testdb.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -40,17 +41,8 @@ struct FakeMain : MainWindowPort {
     QSize windowSize() const override { return {1024, 768}; }
 };
 
-// Brings a window to the front so that it takes the focus, as it would on a desktop.
-void activate(QWidget* w) {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-void type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
-}
+using test::activate;
+using test::type;
 
 void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 

@@ -2,6 +2,7 @@
 #include "app/shell/mainport.h"
 #include "app/shell/userinfo.h"
 #include "tests/support/testdb.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,26 +26,8 @@ struct FakeMain : MainWindowPort {
     QSize windowSize() const override { return {1024, 768}; }
 };
 
-void activate(QWidget* w) {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// ASCII is typed key by key; Chinese arrives as the input method's commit of each character.
-void type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(box, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(box, &commit);
-        }
-    }
-}
+using test::activate;
+using test::type;
 
 class UserinfoTest : public test::ShellTest {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/outlookbar.h"
 #include "tests/support/testdb.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,30 +25,9 @@
 
 namespace kelb::test {
 
-inline void activate(QWidget* w) {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
 inline void click(QAbstractButton* b) {
     ASSERT_TRUE(b);
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// ASCII is typed key by key; Chinese arrives as the input method's commit of each character.
-inline void type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(box, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(box, &commit);
-        }
-    }
 }
 
 // Opens the item's group on the side bar and clicks the item.
