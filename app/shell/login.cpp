@@ -86,32 +86,39 @@ void checkSignIn(const QString& operatorName, QComboBox* list, QLineEdit* passwo
     }
 }
 
+QGridLayout* buildSignInFields(QWidget* form, const QString& operatorCaption, const QString& passwordCaption,
+                               QLabel*& label1, QComboBox*& list, QLabel*& label2, QLineEdit*& password) {
+    label1 = new QLabel(operatorCaption, form);
+    label1->setObjectName("Label1");
+    label2 = new QLabel(passwordCaption, form);
+    label2->setObjectName("Label2");
+    list = new QComboBox(form);
+    list->setObjectName("ComboBox1");
+    list->setEditable(false);
+    list->setMinimumWidth(180);
+    password = new QLineEdit(form);
+    password->setObjectName("Edit1");
+    password->setEchoMode(QLineEdit::Password);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label1, 0, 0);
+    fields->addWidget(list, 0, 1);
+    fields->addWidget(label2, 1, 0);
+    fields->addWidget(password, 1, 1);
+    return fields;
+}
+
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     setObjectName("LoginForm");
     setWindowTitle(QStringLiteral("欢迎使用澄岭门诊收费管理系统"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("操作人员"), this);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(QStringLiteral("用户密码"), this);
-    Label2->setObjectName("Label2");
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setEditable(false);
-    ComboBox1->setMinimumWidth(180);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setEchoMode(QLineEdit::Password);
+    QGridLayout* fields = buildSignInFields(this, QStringLiteral("操作人员"), QStringLiteral("用户密码"), Label1,
+                                            ComboBox1, Label2, Edit1);
     BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
     BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("关闭系统"));
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(ComboBox1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit1, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addLayout(fields);

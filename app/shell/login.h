@@ -8,6 +8,7 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,10 @@ void storePassword(const QString& operatorName, const QString& password);
 
 // Refills the list with operatorNames() and selects the first (nothing when there is none).
 void fillOperatorList(QComboBox* list);
+// The operator list and password box of the login and shift-change forms (`Label1`, `ComboBox1`, `Label2`,
+// `Edit1`), laid out in a grid that the caller places.
+QGridLayout* buildSignInFields(QWidget* form, const QString& operatorCaption, const QString& passwordCaption,
+                               QLabel*& label1, QComboBox*& list, QLabel*& label2, QLineEdit*& password);
 
 // The sign-in check of the login and the shift change (checkOperator, migrating an old plain password).
 // An unknown operator clears the list's selection and refuses with "查无此人！"; a wrong password empties

@@ -22,25 +22,11 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("换班登录"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("操作人员："), this);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(QStringLiteral("用户密码："), this);
-    Label2->setObjectName("Label2");
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setEditable(false);
-    ComboBox1->setMinimumWidth(180);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setEchoMode(QLineEdit::Password);
+    QGridLayout* fields = buildSignInFields(this, QStringLiteral("操作人员："), QStringLiteral("用户密码："), Label1,
+                                            ComboBox1, Label2, Edit1);
     BitBtn1 = ui::namedButton(this, "BitBtn1", QStringLiteral("登录"));
     BitBtn2 = ui::namedButton(this, "BitBtn2", QStringLiteral("取消"));
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(ComboBox1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit1, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(10);
