@@ -13,7 +13,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -247,7 +246,7 @@ TbsbyForm::TbsbyForm(QWidget* parent)
     connect(SpeedButton8, &QPushButton::clicked, this, ui::guarded([this] { editLine(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editLine(); }));
     connect(SpeedButton9, &QPushButton::clicked, this,
-            ui::guarded([this] { purchasing::DeleteLineAndRenumber(ADODS_tmpbsd); }));
+            ui::guarded([this] { inventory::deleteLineAndRenumber(ADODS_tmpbsd); }));
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntered(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { save(false); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));

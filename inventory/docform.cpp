@@ -3,6 +3,7 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/kelbdm.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,6 +34,26 @@ void fillEmployees(QComboBox& box, const QString& firstEntry) {
 
 QString chosen(const QComboBox& box) {
     return box.currentText().trimmed();
+}
+
+void deleteLineAndRenumber(db::Dataset& lines) {
+    if (!lines.isOpen() || lines.isEmpty()) return;
+    if (!ui::confirm(QStringLiteral("是否要删除该商品信息？"))) return;
+    try {
+        lines.connection().transaction([&] {
+            lines.remove();
+            int number = 1;
+            for (lines.first(); !lines.eof(); lines.next()) {
+                lines.edit();
+                lines.setValue(QStringLiteral("序号"), number++);
+                lines.post();
+            }
+        });
+    } catch (...) {
+        // The rows the dataset holds no longer match the rolled-back table.
+        lines.requery();
+        throw;
+    }
 }
 
 int askChoice(TbcxwForm& dialog, const QString& question) {

@@ -3,6 +3,7 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/srf.h"
+#include "inventory/docform.h"
 #include "inventory/stockdocs.h"
 #include "inventory/waitcursor.h"
 #include "platform/ui/buttons.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 #include "reference/categorytree.h"
 
 #include <QFocusEvent>
@@ -147,6 +147,7 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     connect(DBGrid1, &ui::DataGrid::cellClicked, this, [this](int row, int) {
         ui::runGuarded([&] { pickBatch(row); });
     });
+    connect(Edit2, &QLineEdit::editingFinished, this, ui::guarded([this] { lookupBatch(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { accept(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -432,7 +433,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { stageFrom(DBGrid2); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { editStaged(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editStaged(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { purchasing::DeleteLineAndRenumber(staged); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { deleteLineAndRenumber(staged); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -301,7 +300,7 @@ void TkcdbForm::editLine() {
 }
 
 void TkcdbForm::deleteLine() {
-    purchasing::DeleteLineAndRenumber(ADODS_tmpjhd);
+    inventory::deleteLineAndRenumber(ADODS_tmpjhd);
 }
 
 void TkcdbForm::printEntered() {
