@@ -49,7 +49,7 @@ TkelbDMForm& documents() {
 }
 
 // A stocktaking of the central store counting every batch (every `step`-th goods item with step 2),
-// saved once per run; counts differ a little from the stock.
+// saved once per run; counts are the stock or a little more, so every batch keeps holding stock.
 QString centralCount(db::Connection& conn, int step) {
     std::vector<inventory::CountedBatch> lines;
     db::Statement st(conn, "select [商品编号],[商品名称],[产品批号],[有效期至],[库存数量] from [批号库存] "
@@ -60,7 +60,7 @@ QString centralCount(db::Connection& conn, int step) {
         if (i++ % step) continue;
         const Decimal stock = Decimal::fromVariant(st.value(4));
         lines.push_back({st.value(0).toString(), st.value(1).toString(), "盒", "10mg", st.value(2).toString(),
-                         st.value(3).toString(), stock, stock + Decimal(i % 3 - 1)});
+                         st.value(3).toString(), stock, stock + Decimal(i % 3)});
     }
     return inventory::SaveNewStocktaking(conn, {QDate::currentDate(), gen::kCentralStore, kSuperUser, "bench"},
                                          lines);
@@ -80,7 +80,11 @@ void BM_ListBatchesForCounting(benchmark::State& state) {
                         {form.data().ADOQ_pdsysp.sql(),
                          {{"ckmc", gen::kCentralStore}},
                          [&] { form.ComboBox1->setCurrentIndex(central); },
-                         [&] { form.ComboBox1->setCurrentIndex(-1); }});
+                         [&] {
+                             form.ComboBox1->setCurrentIndex(-1);
+                             form.data().ADOQ_pdsysp.close();
+                         }});
+    form.ComboBox1->setCurrentIndex(central);
     state.counters["batches"] = form.data().ADOQ_pdsysp.recordCount();
 }
 BENCHMARK(BM_ListBatchesForCounting)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -14,6 +14,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -189,6 +190,7 @@ TsppdForm::TsppdForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     resize(980, 620);
+    ui::FocusNextOnEnter(this);
 
     countForm = new TpdspslForm(this);
     uncountedForm = new TpypkForm(*m_data, this);
@@ -255,6 +257,7 @@ void TsppdForm::layoutLineList() {
 
 void TsppdForm::openBatchList(const QString& warehouse) {
     db::Dataset& batches = m_data->ADOQ_pdsysp;
+    batches.close(); // first, so that removing the filter does not pass over the old rows
     batches.setFilter(std::nullopt);
     batches.setParam("ckmc", warehouse);
     batches.open();
