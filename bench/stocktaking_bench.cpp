@@ -62,8 +62,8 @@ QString centralCount(db::Connection& conn, int step) {
         lines.push_back({st.value(0).toString(), st.value(1).toString(), "盒", "10mg", st.value(2).toString(),
                          st.value(3).toString(), stock, stock + Decimal(i % 3)});
     }
-    return inventory::SaveNewStocktaking(conn, {QDate::currentDate(), gen::kCentralStore, kSuperUser, "bench"},
-                                         lines);
+    return inventory::SaveNewStocktaking(
+        conn, {QDate::currentDate(), gen::kCentralStore, kSuperUser, "bench"}, lines);
 }
 
 void setPending(db::Connection& conn, const QString& number) {
@@ -102,9 +102,11 @@ void rawCorrection(db::Connection& conn, const QString& number, const QString& w
         sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_STATIC);
     };
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-    sqlite3_stmt* lines = prepare("select [商品编号],[商品名称],[产品批号],[盘点数量] from [盘点商品] where [盘点单号]=?1 "
-                                  "order by [商品编号],[产品批号]");
-    sqlite3_stmt* set = prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and [仓库名称]=?4");
+    sqlite3_stmt* lines =
+        prepare("select [商品编号],[商品名称],[产品批号],[盘点数量] from [盘点商品] where [盘点单号]=?1 "
+                "order by [商品编号],[产品批号]");
+    sqlite3_stmt* set = prepare(
+        "update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and [仓库名称]=?4");
     text(lines, 1, no);
     text(set, 4, wh);
     std::vector<std::string> goods;
@@ -126,7 +128,8 @@ void rawCorrection(db::Connection& conn, const QString& number, const QString& w
         if (seen.count(code)) sums[code] += sqlite3_column_double(batches, 1);
     }
     sqlite3_stmt* setStock = prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* addStock = prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) values (?2,?3,0,?1,0)");
+    sqlite3_stmt* addStock = prepare(
+        "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) values (?2,?3,0,?1,0)");
     sqlite3_stmt* stocks = prepare("select [数量] from [商品库存] where [商品编号]=?1");
     sqlite3_stmt* setTotal = prepare("update [商品信息] set [库存数量]=?1 where [商品编号]=?2");
     text(setStock, 3, wh);
@@ -191,7 +194,11 @@ void BM_CorrectStocktaking(benchmark::State& state) {
     state.counters["raw_ms"] = r;
     state.counters["ratio"] = r > 0 ? p / r : 0;
     state.counters["batches"] = lines;
-    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x").arg(p, 0, 'f', 1).arg(r, 0, 'f', 1).arg(r > 0 ? p / r : 0, 0, 'f', 2).toStdString());
+    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x")
+                       .arg(p, 0, 'f', 1)
+                       .arg(r, 0, 'f', 1)
+                       .arg(r > 0 ? p / r : 0, 0, 'f', 2)
+                       .toStdString());
 }
 BENCHMARK(BM_CorrectStocktaking)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -208,12 +215,16 @@ void BM_UncountedGoods(benchmark::State& state) {
     const QStringList rawSteps = {
         "begin immediate",
         "delete from [未盘商品]",
-        "insert into [未盘商品] ([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[仓库名称]) "
+        "insert into [未盘商品] "
+        "([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[仓库名称]) "
         "select b.[商品编号],b.[商品名称],g.[单位],g.[规格型号],b.[产品批号],b.[有效期至],b.[库存数量],:ckmc "
         "from [批号库存] b join [商品信息] g on g.[商品编号]=b.[商品编号] where b.[仓库名称]=:ckmc and "
-        "b.[库存数量]<>0 and " + notCounted + " order by b.rowid",
-        "select b.[商品编号],b.[产品批号] from [批号库存] b where b.[仓库名称]=:ckmc and b.[库存数量]<>0 and not "
-        "exists (select 1 from [商品信息] g where g.[商品编号]=b.[商品编号]) and " + notCounted + " order by b.rowid",
+        "b.[库存数量]<>0 and " +
+            notCounted + " order by b.rowid",
+        "select b.[商品编号],b.[产品批号] from [批号库存] b where b.[仓库名称]=:ckmc and b.[库存数量]<>0 and "
+        "not "
+        "exists (select 1 from [商品信息] g where g.[商品编号]=b.[商品编号]) and " +
+            notCounted + " order by b.rowid",
         "commit",
         "select * from [未盘商品] order by [商品编号],[产品批号]",
     };
@@ -250,10 +261,16 @@ void BM_UncountedGoods(benchmark::State& state) {
     state.counters["raw_ms"] = r;
     state.counters["ratio"] = r > 0 ? p / r : 0;
     state.counters["listed"] = listed;
-    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x").arg(p, 0, 'f', 1).arg(r, 0, 'f', 1).arg(r > 0 ? p / r : 0, 0, 'f', 2).toStdString());
+    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x")
+                       .arg(p, 0, 'f', 1)
+                       .arg(r, 0, 'f', 1)
+                       .arg(r > 0 ? p / r : 0, 0, 'f', 2)
+                       .toStdString());
 }
 BENCHMARK(BM_UncountedGoods)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, bench::App::Widgets); }
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv, bench::App::Widgets);
+}

@@ -5,8 +5,8 @@
 namespace kelb::inventory {
 
 std::optional<QString> NextDayNumber(db::Connection& conn, const NumberSeries& series, const QDate& date) {
-    const QString number =
-        reference::NextDocumentNumber(conn, series.prefix, date, series.table, series.numberColumn, series.dateColumn);
+    const QString number = reference::NextDocumentNumber(conn, series.prefix, date, series.table,
+                                                         series.numberColumn, series.dateColumn);
     // Past 9999 the sequence no longer fits its four digits.
     if (number.size() != 12) return std::nullopt;
     return number;

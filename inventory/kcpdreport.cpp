@@ -23,8 +23,8 @@ void addSumUnder(report::Report& report, const std::vector<reference::ReportColu
     double x = 0;
     for (const reference::ReportColumn& c : columns) {
         if (c.field == field) {
-            report.summary.add(
-                report::Element::sum(name, {x + 0.5, 3, c.width - 1, 6}, field).aligned(report::Align::Right));
+            report.summary.add(report::Element::sum(name, {x + 0.5, 3, c.width - 1, 6}, field)
+                                   .aligned(report::Align::Right));
             return;
         }
         x += c.width;
@@ -35,8 +35,8 @@ void addSumUnder(report::Report& report, const std::vector<reference::ReportColu
 
 namespace {
 const std::vector<reference::ReportColumn> kColumns = {
-    {"商品编号", "商品编号", 22}, {"商品名称", "商品名称", 38}, {"单位", "单位", 12},
-    {"规格型号", "规格型号", 26}, {"产品批号", "产品批号", 22}, {"有效期至", "有效期至", 18},
+    {"商品编号", "商品编号", 22},       {"商品名称", "商品名称", 38},       {"单位", "单位", 12},
+    {"规格型号", "规格型号", 26},       {"产品批号", "产品批号", 22},       {"有效期至", "有效期至", 18},
     {"库存数量", "库存数量", 26, true}, {"盘点数量", "盘点数量", 26, true},
 };
 } // namespace
@@ -61,7 +61,8 @@ report::LaidOutReport TkcpdreportForm::layout(const Header& header, const db::Da
     QuickRep1.element("QRLabel2").text = "盘点仓库：" + header.warehouse;
     QuickRep1.element("QRLabel4").text = "单号：" + header.number;
     QuickRep1.element("QRLabel3").text = "日期：" + header.date;
-    QuickRep1.element("QRLabel12").text = QStringLiteral("记录数：%1").arg(lines.isOpen() ? lines.recordCount() : 0);
+    QuickRep1.element("QRLabel12").text =
+        QStringLiteral("记录数：%1").arg(lines.isOpen() ? lines.recordCount() : 0);
     QuickRep1.element("QRLabel16").text = header.remark;
     QuickRep1.element("QRLabel17").text = "操作员：" + header.operatorName;
     QuickRep1.dataset = &lines;

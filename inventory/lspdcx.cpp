@@ -24,9 +24,15 @@ namespace {
 const QString kAllWarehouses = QStringLiteral("所有仓库");
 
 const std::vector<reference::ReportColumn> kColumns = {
-    {"盘点单号", "盘点单号", 24}, {"日期", "盘点时间", 18},     {"商品编号", "商品编号", 18},
-    {"商品名称", "商品名称", 30}, {"单位", "单位", 10},         {"产品批号", "产品批号", 18},
-    {"有效期至", "有效期至", 15}, {"库存数量", "库存数量", 19, true}, {"盘点数量", "盘点数量", 19, true},
+    {"盘点单号", "盘点单号", 24},
+    {"日期", "盘点时间", 18},
+    {"商品编号", "商品编号", 18},
+    {"商品名称", "商品名称", 30},
+    {"单位", "单位", 10},
+    {"产品批号", "产品批号", 18},
+    {"有效期至", "有效期至", 15},
+    {"库存数量", "库存数量", 19, true},
+    {"盘点数量", "盘点数量", 19, true},
     {"仓库名称", "仓库名称", 19},
 };
 
@@ -50,19 +56,20 @@ TlspdcxreportForm::TlspdcxreportForm() {
     inventory::addSumUnder(QuickRep1, kColumns, "盘点数量", "QRExpr2");
 }
 
-report::LaidOutReport TlspdcxreportForm::layout(const db::Dataset& rows, const QString& from, const QString& to,
-                                                 const QString& warehouse) {
+report::LaidOutReport TlspdcxreportForm::layout(const db::Dataset& rows, const QString& from,
+                                                const QString& to, const QString& warehouse) {
     QuickRep1.element("QRLabel2").text = "查询日期：" + from + " 至 " + to;
     QuickRep1.element("QRLabel3").text = "仓库名称：" + warehouse + "    ";
-    QuickRep1.element("QRLabel13").text = QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
+    QuickRep1.element("QRLabel13").text =
+        QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
     QuickRep1.dataset = &rows;
     report::LaidOutReport laidOut = report::layoutReport(QuickRep1);
     QuickRep1.dataset = nullptr;
     return laidOut;
 }
 
-report::TDorpPreview* TlspdcxreportForm::preview(const db::Dataset& rows, const QString& from, const QString& to,
-                                                 const QString& warehouse) {
+report::TDorpPreview* TlspdcxreportForm::preview(const db::Dataset& rows, const QString& from,
+                                                 const QString& to, const QString& warehouse) {
     return report::ShowReportPreview(layout(rows, from, to, warehouse));
 }
 
@@ -156,7 +163,8 @@ void TlspdcxForm::filterByWarehouse() {
     db::Dataset& list = m_data.ADOQ_lspdcx;
     if (!list.isOpen()) return;
     list.setFilter(std::nullopt);
-    if (ComboBox1->currentIndex() > 0) list.setFilter(db::Filter::equals("仓库名称", ComboBox1->currentText()));
+    if (ComboBox1->currentIndex() > 0)
+        list.setFilter(db::Filter::equals("仓库名称", ComboBox1->currentText()));
 }
 
 void TlspdcxForm::print() {

@@ -59,7 +59,8 @@ void TpdspslForm::save() {
     }
     db::Connection& conn = kelbDM().mainADOC;
     if (IsNewLine) {
-        conn.exec("insert into [临时盘点商品] ([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],"
+        conn.exec("insert into [临时盘点商品] "
+                  "([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],"
                   "[盘点数量]) values (:spbh,:spmc,:dw,:ggxh,:cpph,:yxqz,:kcsl,:pdsl)",
                   {{"spbh", Edit1->text()},
                    {"spmc", Edit2->text()},

@@ -16,8 +16,8 @@ namespace kelb {
 
 namespace {
 const std::vector<reference::ReportColumn> kColumns = {
-    {"商品编号", "商品编号", 22}, {"商品名称", "商品名称", 38}, {"单位", "单位", 12},
-    {"规格型号", "规格型号", 26}, {"产品批号", "产品批号", 22}, {"有效期至", "有效期至", 18},
+    {"商品编号", "商品编号", 22},       {"商品名称", "商品名称", 38}, {"单位", "单位", 12},
+    {"规格型号", "规格型号", 26},       {"产品批号", "产品批号", 22}, {"有效期至", "有效期至", 18},
     {"库存数量", "库存数量", 24, true}, {"所在仓库", "仓库名称", 28},
 };
 } // namespace
@@ -31,7 +31,8 @@ TpypkreportForm::TpypkreportForm() {
 
 report::LaidOutReport TpypkreportForm::layout(const db::Dataset& rows) {
     QuickRep1.element("QRLabel2").text = "打印日期：" + clock::today().toString("yyyy-MM-dd");
-    QuickRep1.element("QRLabel11").text = QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
+    QuickRep1.element("QRLabel11").text =
+        QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
     QuickRep1.dataset = &rows;
     report::LaidOutReport laidOut = report::layoutReport(QuickRep1);
     QuickRep1.dataset = nullptr;
@@ -65,7 +66,8 @@ TpypkForm::TpypkForm(inventory::StocktakingData& data, QWidget* parent) : QDialo
 
 void TpypkForm::openList() {
     m_data.ADODS_wpsp.open();
-    ui::SetupGridColumns(*DBGrid1, {}, {{0, 80}, {1, 130}, {2, 60}, {3, 80}, {4, 70}, {5, 70}, {6, 70}, {7, 80}});
+    ui::SetupGridColumns(*DBGrid1, {},
+                         {{0, 80}, {1, 130}, {2, 60}, {3, 80}, {4, 70}, {5, 70}, {6, 70}, {7, 80}});
 }
 
 void TpypkForm::done(int result) {

@@ -55,13 +55,16 @@ ui::DataGrid* grid(QWidget* parent, const char* name) {
     return g;
 }
 
-bool hasRows(const db::Dataset& ds) { return ds.isOpen() && !ds.isEmpty(); }
+bool hasRows(const db::Dataset& ds) {
+    return ds.isOpen() && !ds.isEmpty();
+}
 
 QString vanishedText(const std::vector<inventory::VanishedBatch>& vanished) {
     QStringList lines;
     constexpr int kShown = 20;
     for (int i = 0; i < int(vanished.size()) && i < kShown; ++i)
-        lines << QStringLiteral("%1 %2  批号：%3").arg(vanished[i].goodsCode, vanished[i].goodsName, vanished[i].batch);
+        lines << QStringLiteral("%1 %2  批号：%3")
+                     .arg(vanished[i].goodsCode, vanished[i].goodsName, vanished[i].batch);
     if (int(vanished.size()) > kShown) lines << QStringLiteral("……共%1条").arg(vanished.size());
     return QStringLiteral("以下%1个盘点商品的批号库存已不存在，未能修正，其余盘点商品已按盘点数量修正：\n")
                .arg(vanished.size()) +
@@ -98,7 +101,8 @@ TsppdForm::TsppdForm(QWidget* parent)
     applyStartupInputMethod({Edit1, Edit2});
     LabelHint = coloured(TabSheet1, "LabelHint", Qt::red);
     LabelHint->setWordWrap(true);
-    LabelHint->setText("提示：盘点前请选择仓库，盘点中不能更换仓库和日期。修正库存之前请勿进行采购进货、销售等改变库存的操作，"
+    LabelHint->setText("提示：盘点前请选择仓库，盘点中不能更换仓库和日期。修正库存之前请勿进行采购进货、销售"
+                       "等改变库存的操作，"
                        "否则会造成库存不正确。");
     BitBtn1 = ui::namedButton(TabSheet1, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(TabSheet1, "BitBtn2", "修改");
@@ -207,8 +211,8 @@ TsppdForm::TsppdForm(QWidget* parent)
         const db::Dataset& counted = m_data->ADODS_tmppdsp;
         if (!counted.isOpen() || row < 0 || row >= counted.recordCount()) return style;
         const int stock = counted.fieldIndex("库存数量"), count = counted.fieldIndex("盘点数量");
-        const bool differs =
-            Decimal::fromVariant(counted.value(row, stock)) != Decimal::fromVariant(counted.value(row, count));
+        const bool differs = Decimal::fromVariant(counted.value(row, stock)) !=
+                             Decimal::fromVariant(counted.value(row, count));
         style.text = differs ? QColor(255, 0, 0) : QColor(0, 0, 0);
         if ((row + 1) % 2 == 0) style.background = QColor(255, 255, 255);
         return style;
@@ -240,7 +244,9 @@ TsppdForm::~TsppdForm() = default;
 
 // --- Layouts and lists ---
 
-void TsppdForm::layoutBatchList() { ui::SetupGridColumns(*DBGrid1, {}, {{0, 55}, {1, 90}, {2, 55}, {3, 55}, {4, 55}}); }
+void TsppdForm::layoutBatchList() {
+    ui::SetupGridColumns(*DBGrid1, {}, {{0, 55}, {1, 90}, {2, 55}, {3, 55}, {4, 55}});
+}
 
 void TsppdForm::layoutCountedList() {
     ui::SetupGridColumns(*DBGrid2, {0, 2, 3}, {{1, 110}, {4, 60}, {5, 60}, {6, 60}, {7, 60}});
@@ -271,7 +277,8 @@ void TsppdForm::openCountedList() {
 
 void TsppdForm::showPreviewNumber() {
     LabelNumber->setText(
-        inventory::NextDayNumber(kelbDM().mainADOC, inventory::stocktakingSeries(), clock::today()).value_or(QString()));
+        inventory::NextDayNumber(kelbDM().mainADOC, inventory::stocktakingSeries(), clock::today())
+            .value_or(QString()));
 }
 
 void TsppdForm::setBoxesLocked(bool locked) {
@@ -296,7 +303,9 @@ void TsppdForm::showCurrentStocktaking() {
         showLines({}, {});
 }
 
-bool TsppdForm::stocktakingListHasRows() const { return hasRows(m_data->ADODS_pdd); }
+bool TsppdForm::stocktakingListHasRows() const {
+    return hasRows(m_data->ADODS_pdd);
+}
 
 void TsppdForm::resetEntryTab() {
     openBatchList(kNoKey);
@@ -367,7 +376,8 @@ void TsppdForm::search() {
     batches.setFilter(std::nullopt);
     const QString t = Edit2->text().trimmed();
     if (!t.isEmpty())
-        batches.setFilter(db::Filter::any({db::Filter::contains("商品编号", t), db::Filter::contains("商品名称", t)}));
+        batches.setFilter(
+            db::Filter::any({db::Filter::contains("商品编号", t), db::Filter::contains("商品名称", t)}));
 }
 
 void TsppdForm::countBatch() {
@@ -380,9 +390,11 @@ void TsppdForm::countBatch() {
     stored.setParams({{"spbh", code}, {"cpph", batch}});
     stored.open();
     const bool counted = !stored.isEmpty();
-    const QString storedCount = counted ? Decimal::fromVariant(stored.value("盘点数量")).toString() : QString();
+    const QString storedCount =
+        counted ? Decimal::fromVariant(stored.value("盘点数量")).toString() : QString();
     stored.close();
-    if (counted && !ui::confirm("“" + name + "”在仓库“" + ComboBox1->currentText() + "”中已经存在，是否要修改盘点数量？"))
+    if (counted && !ui::confirm("“" + name + "”在仓库“" + ComboBox1->currentText() +
+                                "”中已经存在，是否要修改盘点数量？"))
         return;
 
     db::Dataset& goods = kelbDM().ADOQ_spbhxx;
@@ -469,9 +481,9 @@ void TsppdForm::save() {
     try {
         if (IsNewStocktaking) {
             if (!DateEdit1->date().isValid()) ui::refuse("盘点日期不是有效的日期！");
-            inventory::SaveNewStocktaking(conn,
-                                          {DateEdit1->date(), ComboBox1->currentText(), LabelOperator->text(), Edit1->text()},
-                                          lines);
+            inventory::SaveNewStocktaking(
+                conn, {DateEdit1->date(), ComboBox1->currentText(), LabelOperator->text(), Edit1->text()},
+                lines);
         } else {
             inventory::ResaveStocktaking(conn, LabelNumber->text(), Edit1->text(), lines);
         }
@@ -479,13 +491,15 @@ void TsppdForm::save() {
         ui::refuse(e.message(), ui::Icon::Exclamation);
     } catch (const inventory::StocktakingRefused& e) {
         const bool deleted =
-            !IsNewStocktaking &&
-            conn.scalar("select count(*) from [盘点单] where [盘点单号]=:pddh", {{"pddh", LabelNumber->text()}}).toInt() == 0;
+            !IsNewStocktaking && conn.scalar("select count(*) from [盘点单] where [盘点单号]=:pddh",
+                                             {{"pddh", LabelNumber->text()}})
+                                         .toInt() == 0;
         if (deleted) {
             // The count stays; saved again it becomes a new stocktaking.
             IsNewStocktaking = true;
             showPreviewNumber();
-            ui::refuse(e.message() + "\n已盘点的商品仍然保留，再次保存将作为新的盘点单据。", ui::Icon::Exclamation);
+            ui::refuse(e.message() + "\n已盘点的商品仍然保留，再次保存将作为新的盘点单据。",
+                       ui::Icon::Exclamation);
         }
         ui::refuse(e.message(), ui::Icon::Exclamation);
     }
@@ -575,8 +589,8 @@ void TsppdForm::print() {
     // The sheet is the current stocktaking's, its lines included, also after a move by keyboard.
     if (LabelShownNumber->text() != list.text("盘点单号")) showCurrentStocktaking();
     report.preview({list.text("盘点单号"), list.text("盘点仓库"),
-                    QDate::fromString(list.text("盘点时间"), Qt::ISODate).toString("yyyy-MM-dd"), list.text("备注"),
-                    list.text("操作员")},
+                    QDate::fromString(list.text("盘点时间"), Qt::ISODate).toString("yyyy-MM-dd"),
+                    list.text("备注"), list.text("操作员")},
                    m_data->ADOQ_pdspxx);
 }
 
@@ -596,14 +610,16 @@ void TsppdForm::showUncounted() {
     inventory::UncountedResult result;
     {
         inventory::WaitCursor wait;
-        result = inventory::BuildUncountedGoods(kelbDM().mainADOC, list.text("盘点单号"), list.text("盘点仓库"));
+        result =
+            inventory::BuildUncountedGoods(kelbDM().mainADOC, list.text("盘点单号"), list.text("盘点仓库"));
     }
     if (!result.leftOut.isEmpty()) {
         QStringList shown = result.leftOut.mid(0, 20);
         if (result.leftOut.size() > 20) shown << QStringLiteral("……共%1条").arg(result.leftOut.size());
-        ui::prompt(QStringLiteral("以下%1个批号的商品信息已不存在，未列入未盘商品：\n").arg(result.leftOut.size()) +
-                       shown.join('\n'),
-                   ui::Icon::Exclamation);
+        ui::prompt(
+            QStringLiteral("以下%1个批号的商品信息已不存在，未列入未盘商品：\n").arg(result.leftOut.size()) +
+                shown.join('\n'),
+            ui::Icon::Exclamation);
     }
     uncountedForm->openList();
     ui::showModal(*uncountedForm);

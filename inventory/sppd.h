@@ -1,6 +1,6 @@
 #pragma once
-// "库存盘点": counting the batches of one warehouse into a stored stocktaking ("待应用"), continuing, deleting
-// and printing stored ones, and the correction of the stock to a count ("修正库存").
+// "库存盘点": counting the batches of one warehouse into a stored stocktaking ("待应用"), continuing,
+// deleting and printing stored ones, and the correction of the stock to a count ("修正库存").
 #include "inventory/kcpdreport.h"
 
 #include <QDialog>
@@ -43,8 +43,8 @@ public:
     QWidget* TabSheet2; // 已盘商品查询
 
     // Entry tab.
-    QLabel* LabelNumber; // 盘点单号
-    QComboBox* ComboBox1; // 盘点仓库
+    QLabel* LabelNumber;     // 盘点单号
+    QComboBox* ComboBox1;    // 盘点仓库
     ui::DateEdit* DateEdit1; // 盘点日期
     QLabel* LabelOperator;
     QLineEdit* Edit1; // 备注
@@ -64,13 +64,13 @@ public:
     QRadioButton* RadioButton1; // 所有盘点单
     QRadioButton* RadioButton2; // 已应用盘点单
     QRadioButton* RadioButton3; // 待应用盘点单
-    QPushButton* BitBtn6;  // 修正库存
-    QPushButton* BitBtn7;  // 继续盘点
-    QPushButton* BitBtn8;  // 删除
-    QPushButton* BitBtn9;  // 退出
-    QPushButton* BitBtn10; // 打印盘点单
-    QPushButton* BitBtn11; // 显示未盘商品
-    QPushButton* BitBtn12; // 历史盘点查询
+    QPushButton* BitBtn6;       // 修正库存
+    QPushButton* BitBtn7;       // 继续盘点
+    QPushButton* BitBtn8;       // 删除
+    QPushButton* BitBtn9;       // 退出
+    QPushButton* BitBtn10;      // 打印盘点单
+    QPushButton* BitBtn11;      // 显示未盘商品
+    QPushButton* BitBtn12;      // 历史盘点查询
     ui::DataGrid* DBGrid3;
     ui::DataGrid* DBGrid4;
     QLabel* LabelShownNumber;

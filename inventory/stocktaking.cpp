@@ -14,7 +14,9 @@ std::function<void()>& correctionHook() {
     return hook;
 }
 
-QString day(const QDate& d) { return d.toString(Qt::ISODate); }
+QString day(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
 
 // The stored state of a stocktaking; empty when it does not exist.
 struct StoredHeader {
@@ -44,9 +46,10 @@ void insertLines(db::Connection& conn, const QString& number, const QString& dat
         if (ka != kb) return ka < kb;
         return db::foldAscii(a.batch) < db::foldAscii(b.batch);
     });
-    db::Statement st(conn, "insert into [盘点商品] ([盘点单号],[盘点时间],[商品编号],[商品名称],[单位],[规格型号],"
-                           "[产品批号],[有效期至],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点]) values "
-                           "(:pddh,:pdsj,:spbh,:spmc,:dw,:ggxh,:cpph,:yxqz,:pdsl,:kcsl,:slcz,:ckmc,0)");
+    db::Statement st(conn,
+                     "insert into [盘点商品] ([盘点单号],[盘点时间],[商品编号],[商品名称],[单位],[规格型号],"
+                     "[产品批号],[有效期至],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点]) values "
+                     "(:pddh,:pdsj,:spbh,:spmc,:dw,:ggxh,:cpph,:yxqz,:pdsl,:kcsl,:slcz,:ckmc,0)");
     QSet<QString> seen;
     for (const CountedBatch& l : lines) {
         const QString key = db::foldAscii(l.goodsCode) + QChar(0) + db::foldAscii(l.batch);
@@ -79,8 +82,9 @@ const NumberSeries& stocktakingSeries() {
 }
 
 std::vector<CountedBatch> ReadCountedWorkTable(db::Connection& conn) {
-    db::Statement st(conn, "select [商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[盘点数量] "
-                           "from [临时盘点商品] order by [商品编号],[产品批号]");
+    db::Statement st(
+        conn, "select [商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[盘点数量] "
+              "from [临时盘点商品] order by [商品编号],[产品批号]");
     std::vector<CountedBatch> out;
     while (st.next())
         out.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
@@ -92,10 +96,11 @@ std::vector<CountedBatch> ReadCountedWorkTable(db::Connection& conn) {
 void LoadCountIntoWorkTable(db::Connection& conn, const QString& number) {
     conn.transaction([&] {
         conn.exec("delete from [临时盘点商品]");
-        conn.exec("insert into [临时盘点商品] ([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],"
-                  "[库存数量],[盘点数量]) select [商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],"
-                  "[库存数量],[盘点数量] from [盘点商品] where [盘点单号]=:pddh order by [商品编号],[产品批号]",
-                  {{"pddh", number}});
+        conn.exec(
+            "insert into [临时盘点商品] ([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],"
+            "[库存数量],[盘点数量]) select [商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],"
+            "[库存数量],[盘点数量] from [盘点商品] where [盘点单号]=:pddh order by [商品编号],[产品批号]",
+            {{"pddh", number}});
     });
 }
 
@@ -121,9 +126,12 @@ void ResaveStocktaking(db::Connection& conn, const QString& number, const QStrin
                        const std::vector<CountedBatch>& lines) {
     conn.transaction([&] {
         const StoredHeader h = readHeader(conn, number);
-        if (!h.exists) throw StocktakingRefused(QStringLiteral("盘点单据[%1]已经删除，不能继续保存！").arg(number));
-        if (h.state == kAppliedState) throw StocktakingRefused(QStringLiteral("该盘点单据已生效，不能继续盘点！"));
-        conn.exec("update [盘点单] set [备注]=:bz where [盘点单号]=:pddh", {{"bz", remark.trimmed()}, {"pddh", number}});
+        if (!h.exists)
+            throw StocktakingRefused(QStringLiteral("盘点单据[%1]已经删除，不能继续保存！").arg(number));
+        if (h.state == kAppliedState)
+            throw StocktakingRefused(QStringLiteral("该盘点单据已生效，不能继续盘点！"));
+        conn.exec("update [盘点单] set [备注]=:bz where [盘点单号]=:pddh",
+                  {{"bz", remark.trimmed()}, {"pddh", number}});
         conn.exec("delete from [盘点商品] where [盘点单号]=:pddh", {{"pddh", number}});
         insertLines(conn, number, h.date, h.warehouse, lines);
     });
@@ -141,7 +149,8 @@ CorrectionResult CorrectStock(db::Connection& conn, const QString& number) {
     conn.transaction([&] {
         const StoredHeader h = readHeader(conn, number);
         if (!h.exists) throw StocktakingRefused(QStringLiteral("盘点单据[%1]已经删除！").arg(number));
-        if (h.state == kAppliedState) throw StocktakingRefused(QStringLiteral("盘点单据[%1]已经盘点！").arg(number));
+        if (h.state == kAppliedState)
+            throw StocktakingRefused(QStringLiteral("盘点单据[%1]已经盘点！").arg(number));
         const QString& warehouse = h.warehouse;
 
         // 1. Every counted batch to its count, in the order of the lines.
@@ -151,11 +160,13 @@ CorrectionResult CorrectStock(db::Connection& conn, const QString& number) {
             db::Statement lines(conn, "select [商品编号],[商品名称],[产品批号],[盘点数量] from [盘点商品] "
                                       "where [盘点单号]=:pddh order by [商品编号],[产品批号]");
             lines.bind({{"pddh", number}});
-            db::Statement set(conn, "update [批号库存] set [库存数量]=:sl where [商品编号]=:spbh and [产品批号]=:cpph "
-                                    "and [仓库名称]=:ckmc");
+            db::Statement set(
+                conn, "update [批号库存] set [库存数量]=:sl where [商品编号]=:spbh and [产品批号]=:cpph "
+                      "and [仓库名称]=:ckmc");
             while (lines.next()) {
                 const QString code = lines.value(0).toString();
-                set.bind({{"sl", lines.value(3)}, {"spbh", code}, {"cpph", lines.value(2)}, {"ckmc", warehouse}});
+                set.bind(
+                    {{"sl", lines.value(3)}, {"spbh", code}, {"cpph", lines.value(2)}, {"ckmc", warehouse}});
                 if (set.exec() > 0)
                     ++result.applied;
                 else
@@ -171,16 +182,19 @@ CorrectionResult CorrectStock(db::Connection& conn, const QString& number) {
         // 2. The warehouse stock of each counted goods item: the sum of its batches there, exactly.
         QHash<QString, Decimal> inWarehouse;
         {
-            db::Statement batches(conn, "select [商品编号],[库存数量] from [批号库存] where [仓库名称]=:ckmc");
+            db::Statement batches(conn,
+                                  "select [商品编号],[库存数量] from [批号库存] where [仓库名称]=:ckmc");
             batches.bind({{"ckmc", warehouse}});
             while (batches.next()) {
                 const QString key = db::foldAscii(batches.value(0).toString());
                 if (goodsSeen.contains(key)) inWarehouse[key] += Decimal::fromVariant(batches.value(1));
             }
         }
-        db::Statement setStock(conn, "update [商品库存] set [数量]=:sl where [商品编号]=:spbh and [收货仓库]=:ckmc");
-        db::Statement addStock(conn, "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                                     "values (:spbh,:ckmc,0,:sl,0)");
+        db::Statement setStock(
+            conn, "update [商品库存] set [数量]=:sl where [商品编号]=:spbh and [收货仓库]=:ckmc");
+        db::Statement addStock(conn,
+                               "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+                               "values (:spbh,:ckmc,0,:sl,0)");
         db::Statement stocks(conn, "select [数量] from [商品库存] where [商品编号]=:spbh");
         db::Statement setTotal(conn, "update [商品信息] set [库存数量]=:sl where [商品编号]=:spbh");
         for (const QString& code : goods) {
@@ -204,14 +218,17 @@ CorrectionResult CorrectStock(db::Connection& conn, const QString& number) {
             setTotal.reset();
         }
 
-        conn.exec("update [盘点单] set [盘点状态]=:zt where [盘点单号]=:pddh", {{"zt", kAppliedState}, {"pddh", number}});
+        conn.exec("update [盘点单] set [盘点状态]=:zt where [盘点单号]=:pddh",
+                  {{"zt", kAppliedState}, {"pddh", number}});
         conn.exec("update [盘点商品] set [盘点]=1 where [盘点单号]=:pddh", {{"pddh", number}});
         if (correctionHook()) correctionHook()();
     });
     return result;
 }
 
-void setBeforeCorrectionCommitHook(std::function<void()> hook) { correctionHook() = std::move(hook); }
+void setBeforeCorrectionCommitHook(std::function<void()> hook) {
+    correctionHook() = std::move(hook);
+}
 
 UncountedResult BuildUncountedGoods(db::Connection& conn, const QString& number, const QString& warehouse) {
     UncountedResult result;
@@ -222,14 +239,19 @@ UncountedResult BuildUncountedGoods(db::Connection& conn, const QString& number,
     conn.transaction([&] {
         conn.exec("delete from [未盘商品]");
         result.listed = conn.exec(
-            "insert into [未盘商品] ([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[仓库名称]) "
-            "select b.[商品编号],b.[商品名称],g.[单位],g.[规格型号],b.[产品批号],b.[有效期至],b.[库存数量],:ckmc "
+            "insert into [未盘商品] "
+            "([商品编号],[商品名称],[单位],[规格型号],[产品批号],[有效期至],[库存数量],[仓库名称]) "
+            "select "
+            "b.[商品编号],b.[商品名称],g.[单位],g.[规格型号],b.[产品批号],b.[有效期至],b.[库存数量],:ckmc "
             "from [批号库存] b join [商品信息] g on g.[商品编号]=b.[商品编号] "
-            "where b.[仓库名称]=:ckmc and b.[库存数量]<>0 and " + notCounted + " order by b.rowid",
+            "where b.[仓库名称]=:ckmc and b.[库存数量]<>0 and " +
+                notCounted + " order by b.rowid",
             params);
-        db::Statement missing(conn, "select b.[商品编号],b.[产品批号] from [批号库存] b where b.[仓库名称]=:ckmc and "
-                                    "b.[库存数量]<>0 and not exists (select 1 from [商品信息] g where "
-                                    "g.[商品编号]=b.[商品编号]) and " + notCounted + " order by b.rowid");
+        db::Statement missing(
+            conn, "select b.[商品编号],b.[产品批号] from [批号库存] b where b.[仓库名称]=:ckmc and "
+                  "b.[库存数量]<>0 and not exists (select 1 from [商品信息] g where "
+                  "g.[商品编号]=b.[商品编号]) and " +
+                      notCounted + " order by b.rowid");
         missing.bind(params);
         while (missing.next())
             result.leftOut << missing.value(0).toString() + " / " + missing.value(1).toString();

@@ -68,7 +68,7 @@ struct VanishedBatch {
     QString batch;
 };
 struct CorrectionResult {
-    int applied = 0;                    // counted batches set to their count
+    int applied = 0;                     // counted batches set to their count
     std::vector<VanishedBatch> vanished; // counted batches whose batch row no longer exists
 };
 

@@ -8,8 +8,12 @@
 namespace kelb::gen {
 
 namespace {
-QString goodsCode(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
-QString warehouseName(int i) { return QStringLiteral("仓库%1").arg(i + 1); }
+QString goodsCode(int i) {
+    return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0'));
+}
+QString warehouseName(int i) {
+    return QStringLiteral("仓库%1").arg(i + 1);
+}
 
 // Daily numbers per prefix: "DB2405100001", ...
 class Numbers {
@@ -37,9 +41,11 @@ void fillInventory(db::Connection& conn, const Scale& s, std::mt19937& rng) {
     // The central store: one batch with stock per goods item for the first 25,000 goods, and its
     // warehouse rows as their sums.
     {
-        conn.exec("insert into [仓库] ([仓库名称],[负责人]) values (:name,'李四')", {{"name", kCentralStore}});
-        db::Statement batch(conn, "insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                                  "[进货日期],[库存数量]) values (:code,:name,:wh,:batch,:exp,:date,:qty)");
+        conn.exec("insert into [仓库] ([仓库名称],[负责人]) values (:name,'李四')",
+                  {{"name", kCentralStore}});
+        db::Statement batch(conn,
+                            "insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
+                            "[进货日期],[库存数量]) values (:code,:name,:wh,:batch,:exp,:date,:qty)");
         db::Statement stock(conn, "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
                                   "values (:code,:wh,0,:qty,:price)");
         for (int g = 0; g < std::min(kCentralStoreBatches, s.goods); ++g) {
@@ -53,7 +59,8 @@ void fillInventory(db::Connection& conn, const Scale& s, std::mt19937& rng) {
                         {"qty", qty}});
             batch.exec();
             batch.reset();
-            stock.bind({{"code", goodsCode(g)}, {"wh", kCentralStore}, {"qty", qty}, {"price", 1 + pick(100)}});
+            stock.bind(
+                {{"code", goodsCode(g)}, {"wh", kCentralStore}, {"qty", qty}, {"price", 1 + pick(100)}});
             stock.exec();
             stock.reset();
         }
@@ -61,11 +68,13 @@ void fillInventory(db::Connection& conn, const Scale& s, std::mt19937& rng) {
 
     // Transfers between two of the warehouses.
     {
-        db::Statement head(conn, "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],"
-                                 "[备注]) values (:no,:out,:in,:date,'张三','超级用户','')");
-        db::Statement line(conn, "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],[单位],"
-                                 "[规格型号],[产品批号],[有效期至]) values (:date,:no,:code,:name,:qty,'盒','10mg',"
-                                 ":batch,:exp)");
+        db::Statement head(
+            conn, "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],"
+                  "[备注]) values (:no,:out,:in,:date,'张三','超级用户','')");
+        db::Statement line(
+            conn, "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],[单位],"
+                  "[规格型号],[产品批号],[有效期至]) values (:date,:no,:code,:name,:qty,'盒','10mg',"
+                  ":batch,:exp)");
         for (int d = 0; d < perKind; ++d) {
             const QDate date = someDay();
             const QString no = numbers.next("DB", date);
@@ -95,13 +104,15 @@ void fillInventory(db::Connection& conn, const Scale& s, std::mt19937& rng) {
         const QString header = loss ? "报损单" : "报溢单";
         const QString number = loss ? "报损单号" : "报溢单号";
         const QString day = loss ? "报损日期" : "报溢日期";
-        db::Statement head(conn, QStringLiteral("insert into [%1] ([%2],[%3],[仓库名称],[经办人],[操作员],[备注]) "
-                                                "values (:no,:date,:wh,'张三','超级用户','')")
-                                     .arg(header, number, day));
-        db::Statement line(conn, QStringLiteral("insert into [%1明细] ([%3],[%2],[商品编号],[商品名称],[单价],[数量],"
-                                                "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) values "
-                                                "(:date,:no,:code,:name,:price,:qty,:amount,'盒','10mg',:batch,:exp,'')")
-                                     .arg(header, number, day));
+        db::Statement head(conn,
+                           QStringLiteral("insert into [%1] ([%2],[%3],[仓库名称],[经办人],[操作员],[备注]) "
+                                          "values (:no,:date,:wh,'张三','超级用户','')")
+                               .arg(header, number, day));
+        db::Statement line(
+            conn, QStringLiteral("insert into [%1明细] ([%3],[%2],[商品编号],[商品名称],[单价],[数量],"
+                                 "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) values "
+                                 "(:date,:no,:code,:name,:price,:qty,:amount,'盒','10mg',:batch,:exp,'')")
+                      .arg(header, number, day));
         for (int d = 0; d < perKind; ++d) {
             const QDate date = someDay();
             const QString no = numbers.next(QString::fromLatin1(kind), date);
@@ -129,17 +140,21 @@ void fillInventory(db::Connection& conn, const Scale& s, std::mt19937& rng) {
 
     // Stocktakings: most applied long ago, the recent few still pending.
     {
-        db::Statement head(conn, "insert into [盘点单] ([盘点单号],[盘点时间],[盘点仓库],[盘点状态],[操作员],[备注]) "
-                                 "values (:no,:date,:wh,:state,'超级用户','')");
-        db::Statement line(conn, "insert into [盘点商品] ([盘点单号],[盘点时间],[商品编号],[商品名称],[单位],[规格型号],"
-                                 "[产品批号],[有效期至],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点]) values "
-                                 "(:no,:date,:code,:name,'盒','10mg',:batch,:exp,:count,:stock,:diff,:wh,:done)");
+        db::Statement head(
+            conn, "insert into [盘点单] ([盘点单号],[盘点时间],[盘点仓库],[盘点状态],[操作员],[备注]) "
+                  "values (:no,:date,:wh,:state,'超级用户','')");
+        db::Statement line(
+            conn, "insert into [盘点商品] ([盘点单号],[盘点时间],[商品编号],[商品名称],[单位],[规格型号],"
+                  "[产品批号],[有效期至],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点]) values "
+                  "(:no,:date,:code,:name,'盒','10mg',:batch,:exp,:count,:stock,:diff,:wh,:done)");
         for (int d = 0; d < perKind; ++d) {
             const QDate date = someDay();
             const bool applied = date < today.addDays(-30) || pick(4) != 0;
             const QString no = numbers.next("PD", date);
             const QString wh = warehouseName(pick(s.warehouses));
-            head.bind({{"no", no}, {"date", date}, {"wh", wh},
+            head.bind({{"no", no},
+                       {"date", date},
+                       {"wh", wh},
                        {"state", applied ? QStringLiteral("已应用") : QStringLiteral("待应用")}});
             head.exec();
             head.reset();

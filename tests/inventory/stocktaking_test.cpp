@@ -20,7 +20,9 @@ const QString kStore = QStringLiteral("西药库");
 const QString kPharmacy = QStringLiteral("门诊药房");
 const QDate kToday{2024, 5, 10};
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromUtf8(text)); }
+Decimal d(const char* text) {
+    return *Decimal::parse(QString::fromUtf8(text));
+}
 
 CountedBatch counted(const char* code, const char* batch, const char* stock, const char* count) {
     return {code, QStringLiteral("商品") + code, "盒", "10mg", batch, "2026-01", d(stock), d(count)};
@@ -45,23 +47,29 @@ protected:
         db.addBatch("G1", "B1", kStore, "2026-01", 10);
         db.addBatch("G1", "B2", kStore, "2026-03", 5);
         db.addBatch("G1", "B3", kPharmacy, "2026-03", 4);
-        db.insert("商品库存", {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 3}, {"数量", 12}, {"单价", 1.5}});
-        db.insert("商品库存", {{"商品编号", "G1"}, {"收货仓库", kPharmacy}, {"期初库存", 0}, {"数量", 4}, {"单价", 1.5}});
+        db.insert("商品库存",
+                  {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 3}, {"数量", 12}, {"单价", 1.5}});
+        db.insert("商品库存",
+                  {{"商品编号", "G1"}, {"收货仓库", kPharmacy}, {"期初库存", 0}, {"数量", 4}, {"单价", 1.5}});
     }
-    QString save(const std::vector<CountedBatch>& lines, const QDate& date = kToday, const QString& store = kStore) {
+    QString save(const std::vector<CountedBatch>& lines, const QDate& date = kToday,
+                 const QString& store = kStore) {
         return SaveNewStocktaking(db.conn(), {date, store, "张三", "  月末盘点 "}, lines);
     }
     Decimal batchStock(const char* code, const char* batch, const QString& store) {
-        return Decimal::fromVariant(db.scalar("select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b "
-                                              "and [仓库名称]=:w",
-                                              {{"c", code}, {"b", batch}, {"w", store}}));
+        return Decimal::fromVariant(
+            db.scalar("select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b "
+                      "and [仓库名称]=:w",
+                      {{"c", code}, {"b", batch}, {"w", store}}));
     }
     QVariant warehouseStock(const char* code, const QString& store, const char* column = "数量") {
-        return db.scalar(QStringLiteral("select [%1] from [商品库存] where [商品编号]=:c and [收货仓库]=:w").arg(column),
-                         {{"c", code}, {"w", store}});
+        return db.scalar(
+            QStringLiteral("select [%1] from [商品库存] where [商品编号]=:c and [收货仓库]=:w").arg(column),
+            {{"c", code}, {"w", store}});
     }
     Decimal goodsTotal(const char* code) {
-        return Decimal::fromVariant(db.scalar("select [库存数量] from [商品信息] where [商品编号]=:c", {{"c", code}}));
+        return Decimal::fromVariant(
+            db.scalar("select [库存数量] from [商品信息] where [商品编号]=:c", {{"c", code}}));
     }
     QString state(const QString& number) {
         return db.scalar("select [盘点状态] from [盘点单] where [盘点单号]=:n", {{"n", number}}).toString();
@@ -69,9 +77,10 @@ protected:
     // Every stock figure, for "nothing changed" checks.
     QString stockDump() {
         QStringList out;
-        for (const char* sql : {"select [商品编号],[产品批号],[仓库名称],[库存数量] from [批号库存] order by 1,2,3",
-                                "select [商品编号],[收货仓库],[数量],[期初库存],[单价] from [商品库存] order by 1,2",
-                                "select [商品编号],[库存数量] from [商品信息] order by 1"}) {
+        for (const char* sql :
+             {"select [商品编号],[产品批号],[仓库名称],[库存数量] from [批号库存] order by 1,2,3",
+              "select [商品编号],[收货仓库],[数量],[期初库存],[单价] from [商品库存] order by 1,2",
+              "select [商品编号],[库存数量] from [商品信息] order by 1"}) {
             db::Statement st(db.conn(), sql);
             while (st.next()) {
                 QStringList row;
@@ -103,12 +112,14 @@ TEST_F(Stocktaking, ANewCountIsSavedPendingUnderTheNumberOfItsDate) {
     EXPECT_EQ(h.value(4).toString(), "张三");
     EXPECT_EQ(h.value(5).toString(), "月末盘点");
 
-    db::Statement l(db.conn(), "select [产品批号],[盘点时间],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点] "
-                               "from [盘点商品] where [盘点单号]='PD2405100001' order by rowid");
+    db::Statement l(db.conn(),
+                    "select [产品批号],[盘点时间],[盘点数量],[库存数量],[数量差值],[仓库名称],[盘点] "
+                    "from [盘点商品] where [盘点单号]='PD2405100001' order by rowid");
     QStringList lines;
     while (l.next())
-        lines << QStringList{l.value(0).toString(), l.value(1).toString(), l.value(2).toString(), l.value(3).toString(),
-                             l.value(4).toString(), l.value(5).toString(), l.value(6).toString()}
+        lines << QStringList{l.value(0).toString(), l.value(1).toString(), l.value(2).toString(),
+                             l.value(3).toString(), l.value(4).toString(), l.value(5).toString(),
+                             l.value(6).toString()}
                      .join(' ');
     // Inserted in the order of goods and batch; counting changes no stock.
     EXPECT_EQ(lines, QStringList({"B1 2024-05-10 8 10 -2 西药库 0", "B2 2024-05-10 5 5 0 西药库 0"}));
@@ -117,7 +128,8 @@ TEST_F(Stocktaking, ANewCountIsSavedPendingUnderTheNumberOfItsDate) {
 
 TEST_F(Stocktaking, AContinuedCountReplacesLinesAndRemarkAndKeepsTheRest) {
     stockedGoods();
-    const QString number = save({counted("G1", "B1", "10", "8"), counted("G1", "B2", "5", "5")}, QDate(2024, 5, 1));
+    const QString number =
+        save({counted("G1", "B1", "10", "8"), counted("G1", "B2", "5", "5")}, QDate(2024, 5, 1));
     ResaveStocktaking(db.conn(), number, " 复盘 ", {counted("G1", "B2", "5", "4.5")});
     db::Statement h(db.conn(), "select [盘点时间],[盘点仓库],[盘点状态],[操作员],[备注] from [盘点单]");
     ASSERT_TRUE(h.next());
@@ -128,20 +140,24 @@ TEST_F(Stocktaking, AContinuedCountReplacesLinesAndRemarkAndKeepsTheRest) {
     EXPECT_EQ(h.value(4).toString(), "复盘");
     EXPECT_FALSE(h.next());
     EXPECT_EQ(db.count("盘点商品"), 1);
-    EXPECT_EQ(db.scalar("select [产品批号]||' '||[盘点数量]||' '||[盘点时间]||' '||[仓库名称] from [盘点商品]").toString(),
-              "B2 4.5 2024-05-01 西药库");
+    EXPECT_EQ(
+        db.scalar("select [产品批号]||' '||[盘点数量]||' '||[盘点时间]||' '||[仓库名称] from [盘点商品]")
+            .toString(),
+        "B2 4.5 2024-05-01 西药库");
 }
 
 TEST_F(Stocktaking, AContinuedCountOfADeletedOrAppliedStocktakingIsRefused) {
     stockedGoods();
     const QString deleted = save({counted("G1", "B1", "10", "8")});
     DeleteStocktaking(db.conn(), deleted);
-    EXPECT_THROW(ResaveStocktaking(db.conn(), deleted, "", {counted("G1", "B1", "10", "8")}), StocktakingRefused);
+    EXPECT_THROW(ResaveStocktaking(db.conn(), deleted, "", {counted("G1", "B1", "10", "8")}),
+                 StocktakingRefused);
     EXPECT_EQ(db.count("盘点商品"), 0) << "no lines under a number without a header";
 
     const QString applied = save({counted("G1", "B1", "10", "8")});
     CorrectStock(db.conn(), applied);
-    EXPECT_THROW(ResaveStocktaking(db.conn(), applied, "", {counted("G1", "B1", "10", "1")}), StocktakingRefused);
+    EXPECT_THROW(ResaveStocktaking(db.conn(), applied, "", {counted("G1", "B1", "10", "1")}),
+                 StocktakingRefused);
     EXPECT_EQ(db.scalar("select [盘点数量] from [盘点商品]").toInt(), 8);
 }
 
@@ -162,7 +178,9 @@ TEST_F(Stocktaking, TheWorkTableRoundTripsAStoredCount) {
 
 TEST_F(Stocktaking, TheTenThousandthNumberOfADayIsRefusedAndNothingIsWritten) {
     stockedGoods();
-    db.insert("盘点单", {{"盘点单号", "PD2405109999"}, {"盘点时间", kToday}, {"盘点仓库", kStore}, {"盘点状态", "待应用"}});
+    db.insert(
+        "盘点单",
+        {{"盘点单号", "PD2405109999"}, {"盘点时间", kToday}, {"盘点仓库", kStore}, {"盘点状态", "待应用"}});
     EXPECT_FALSE(NextDayNumber(db.conn(), stocktakingSeries(), kToday).has_value());
     try {
         save({counted("G1", "B1", "10", "8")});
@@ -200,7 +218,8 @@ TEST_F(Stocktaking, CountingEightOfTenSetsTheBatchAndRecomputesTheTotalsAsSums) 
     EXPECT_EQ(Decimal::fromVariant(warehouseStock("G1", kPharmacy)), d("4"));
     EXPECT_EQ(goodsTotal("G1"), d("17")) << "13 + 4, not the 99 it held";
     EXPECT_EQ(state(number), "已应用");
-    EXPECT_EQ(db.scalar("select min([盘点]) from [盘点商品] where [盘点单号]=:n", {{"n", number}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("select min([盘点]) from [盘点商品] where [盘点单号]=:n", {{"n", number}}).toInt(),
+              1);
     EXPECT_THROW(CorrectStock(db.conn(), number), StocktakingRefused);
     EXPECT_EQ(batchStock("G1", "B1", kStore), d("8"));
 }
@@ -227,8 +246,8 @@ TEST_F(Stocktaking, AVanishedBatchIsReportedAndTheOthersAreApplied) {
     stockedGoods();
     db.addGoods("G2", "维生素C");
     db.addBatch("G2", "C1", kStore, "2027-01", 6);
-    const QString number = save({counted("G1", "B1", "10", "8"), counted("G1", "B2", "5", "1"),
-                                 counted("G2", "C1", "6", "7")});
+    const QString number =
+        save({counted("G1", "B1", "10", "8"), counted("G1", "B2", "5", "1"), counted("G2", "C1", "6", "7")});
     db.conn().exec("delete from [批号库存] where [产品批号]='B2'");
     const CorrectionResult r = CorrectStock(db.conn(), number);
     EXPECT_EQ(r.applied, 2);
@@ -236,7 +255,8 @@ TEST_F(Stocktaking, AVanishedBatchIsReportedAndTheOthersAreApplied) {
     EXPECT_EQ(r.vanished[0].goodsCode, "G1");
     EXPECT_EQ(r.vanished[0].goodsName, "商品G1");
     EXPECT_EQ(r.vanished[0].batch, "B2");
-    EXPECT_EQ(db.scalar("select count(*) from [批号库存] where [产品批号]='B2'").toInt(), 0) << "not re-created";
+    EXPECT_EQ(db.scalar("select count(*) from [批号库存] where [产品批号]='B2'").toInt(), 0)
+        << "not re-created";
     EXPECT_EQ(Decimal::fromVariant(warehouseStock("G1", kStore)), d("8")) << "still recomputed";
     EXPECT_EQ(goodsTotal("G1"), d("12"));
     EXPECT_EQ(batchStock("G2", "C1", kStore), d("7"));
@@ -313,7 +333,7 @@ TEST_F(Stocktaking, TheUncountedListHoldsTheOtherBatchesWithStockAtTheirCurrentS
     stockedGoods();
     db.addGoods("G2", "维生素C", {{"单位", "瓶"}, {"规格型号", "100片"}});
     db.addBatch("G2", "C1", kStore, "2027-01", 6);
-    db.addBatch("G2", "C0", kStore, "2023-01", 0);   // no stock: never listed
+    db.addBatch("G2", "C0", kStore, "2023-01", 0);    // no stock: never listed
     db.addBatch("G2", "C9", kPharmacy, "2027-01", 9); // another warehouse
     db.addBatch("G9", "Z1", kStore, "2027-02", 1);    // its goods item is gone
     const QString number = save({counted("G1", "B1", "10", "10")});
@@ -331,7 +351,8 @@ TEST_F(Stocktaking, TheUncountedListHoldsTheOtherBatchesWithStockAtTheirCurrentS
             row << st.value(i).toString();
         rows << row.join('|');
     }
-    EXPECT_EQ(rows, QStringList({"G1|阿莫西林|盒|10mg|B2|2026-03|5|西药库", "G2|维生素C|瓶|100片|C1|2027-01|2|西药库"}));
+    EXPECT_EQ(rows, QStringList({"G1|阿莫西林|盒|10mg|B2|2026-03|5|西药库",
+                                 "G2|维生素C|瓶|100片|C1|2027-01|2|西药库"}));
 
     // Once applied, built the same way.
     CorrectStock(db.conn(), number);

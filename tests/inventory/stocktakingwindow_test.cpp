@@ -51,8 +51,10 @@ protected:
         db.addBatch("G1", "B0", kStore, "2023-06", 0);
         db.addBatch("G2", "C1", kStore, "2027-02", 3);
         db.addBatch("G3", "D1", kPharmacy, "2026-09", 7);
-        db.insert("商品库存", {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 15}, {"单价", 2}});
-        db.insert("商品库存", {{"商品编号", "G2"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 3}, {"单价", 2}});
+        db.insert("商品库存",
+                  {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 15}, {"单价", 2}});
+        db.insert("商品库存",
+                  {{"商品编号", "G2"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 3}, {"单价", 2}});
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -68,7 +70,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     inventory::StocktakingData& data() { return form->data(); }
-    void chooseWarehouse(const QString& name) { form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(name)); }
+    void chooseWarehouse(const QString& name) {
+        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(name));
+    }
     int rowOf(const db::Dataset& ds, const QString& code, const QString& batch) {
         for (int r = 0; r < ds.recordCount(); ++r)
             if (ds.value(r, ds.fieldIndex("商品编号")).toString() == code &&
@@ -110,7 +114,9 @@ protected:
         click(form->BitBtn4);
         return data().ADODS_pdd.isEmpty() ? QString() : data().ADODS_pdd.text("盘点单号");
     }
-    Decimal scalar(const QString& sql, const db::Params& p = {}) { return Decimal::fromVariant(db.scalar(sql, p)); }
+    Decimal scalar(const QString& sql, const db::Params& p = {}) {
+        return Decimal::fromVariant(db.scalar(sql, p));
+    }
     Decimal batchStock(const char* batch) {
         return scalar("select [库存数量] from [批号库存] where [产品批号]=:b", {{"b", batch}});
     }
@@ -130,12 +136,21 @@ TEST_F(StocktakingWindow, TheOpenerIsRegisteredAndPreparesTheWindow) {
     openers::clear();
     registerInventoryOpeners();
     EXPECT_TRUE(openers::has("药品库存盘点"));
-    db.insert("盘点单", {{"盘点单号", "PD2405010001"}, {"盘点时间", QDate(2024, 5, 1)}, {"盘点仓库", kStore},
-                        {"盘点状态", "已应用"}, {"操作员", "张三"}});
-    db.insert("盘点单", {{"盘点单号", "PD2405020001"}, {"盘点时间", QDate(2024, 5, 2)}, {"盘点仓库", kPharmacy},
-                        {"盘点状态", "待应用"}, {"操作员", "李四"}});
-    db.insert("盘点商品", {{"盘点单号", "PD2405020001"}, {"商品编号", "G3"}, {"产品批号", "D1"}, {"盘点数量", 6},
-                          {"库存数量", 7}});
+    db.insert("盘点单", {{"盘点单号", "PD2405010001"},
+                         {"盘点时间", QDate(2024, 5, 1)},
+                         {"盘点仓库", kStore},
+                         {"盘点状态", "已应用"},
+                         {"操作员", "张三"}});
+    db.insert("盘点单", {{"盘点单号", "PD2405020001"},
+                         {"盘点时间", QDate(2024, 5, 2)},
+                         {"盘点仓库", kPharmacy},
+                         {"盘点状态", "待应用"},
+                         {"操作员", "李四"}});
+    db.insert("盘点商品", {{"盘点单号", "PD2405020001"},
+                           {"商品编号", "G3"},
+                           {"产品批号", "D1"},
+                           {"盘点数量", 6},
+                           {"库存数量", 7}});
     open();
     EXPECT_EQ(form->windowTitle(), "库存盘点");
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
@@ -157,8 +172,8 @@ TEST_F(StocktakingWindow, TheOpenerIsRegisteredAndPreparesTheWindow) {
     EXPECT_EQ(form->LabelShownNumber->text(), "PD2405020001");
     EXPECT_EQ(form->LabelShownWarehouse->text(), kPharmacy);
     EXPECT_EQ(column(data().ADOQ_pdspxx, "产品批号"), QStringList({"D1"}));
-    EXPECT_EQ(data().ADOQ_pdspxx.fields(),
-              QStringList({"商品编号", "商品名称", "单位", "规格型号", "产品批号", "有效期至", "库存数量", "盘点数量"}));
+    EXPECT_EQ(data().ADOQ_pdspxx.fields(), QStringList({"商品编号", "商品名称", "单位", "规格型号",
+                                                        "产品批号", "有效期至", "库存数量", "盘点数量"}));
     // The counted list hides code, unit and specification.
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(0));
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(2));
@@ -179,6 +194,30 @@ TEST_F(StocktakingWindow, TheOpenerIsRegisteredAndPreparesTheWindow) {
     EXPECT_FALSE(data().ADOQ_pdspxx.isOpen());
 }
 
+TEST_F(StocktakingWindow, TheMainWindowsOpenerShowsTheWindowModallyAndAfreshEachTime) {
+    openers::clear();
+    registerInventoryOpeners();
+    const openers::Opener open = openers::find("药品库存盘点");
+    ASSERT_TRUE(open);
+    modals.then<TsppdForm>([](TsppdForm& f) {
+        EXPECT_TRUE(f.isModal());
+        f.ComboBox1->setCurrentIndex(0);
+        EXPECT_EQ(f.data().ADOQ_pdsysp.recordCount(), 3);
+        click(f.BitBtn5);
+    });
+    db.insert("临时盘点商品", {{"商品编号", "old"}, {"产品批号", "x"}}); // left over from an earlier run
+    modals.then<TsppdForm>([](TsppdForm& f) {
+        EXPECT_EQ(f.ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(f.data().ADODS_tmppdsp.recordCount(), 0) << "the work table is emptied";
+        EXPECT_EQ(f.data().ADOQ_pdsysp.recordCount(), 0);
+        f.reject();
+    });
+    ui::runGuarded(open);
+    ui::runGuarded(open);
+    EXPECT_TRUE(modals.done());
+    EXPECT_EQ(db.count("临时盘点商品"), 0);
+}
+
 // --- Counting ---
 
 TEST_F(StocktakingWindow, TheBatchListShowsTheWarehouseBatchesWithStockAndFollowsTheSearch) {
@@ -189,7 +228,8 @@ TEST_F(StocktakingWindow, TheBatchListShowsTheWarehouseBatchesWithStockAndFollow
     EXPECT_EQ(column(data().ADOQ_pdsysp, "产品批号"), QStringList({"C1"}));
     form->Edit2->clear();
     EXPECT_EQ(column(data().ADOQ_pdsysp, "产品批号"), QStringList({"B1", "B2", "C1"})) << "B0 holds nothing";
-    EXPECT_EQ(data().ADOQ_pdsysp.fields(), QStringList({"商品编号", "商品名称", "产品批号", "有效期至", "库存数"}));
+    EXPECT_EQ(data().ADOQ_pdsysp.fields(),
+              QStringList({"商品编号", "商品名称", "产品批号", "有效期至", "库存数"}));
     type(form->Edit2, "g1");
     EXPECT_EQ(column(data().ADOQ_pdsysp, "产品批号"), QStringList({"B1", "B2"}));
     type(form->Edit2, "x'y");
@@ -368,13 +408,16 @@ TEST_F(StocktakingWindow, CountedSavedContinuedAndCorrectedEightOfTen) {
     prompts.answer(ui::Answer::Ok);
     click(form->BitBtn6);
     ASSERT_EQ(prompts.shown().size(), 2u);
-    EXPECT_EQ(prompts.shown()[0].text, "确认修正单据[PD2405100001]吗？\n修正时，把本次盘点的差额数量添加到库存中！");
+    EXPECT_EQ(prompts.shown()[0].text,
+              "确认修正单据[PD2405100001]吗？\n修正时，把本次盘点的差额数量添加到库存中！");
     EXPECT_EQ(prompts.shown()[1].text, "商品库存盘点完成！");
     EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Exclamation);
     EXPECT_EQ(batchStock("B1"), Decimal(8));
     EXPECT_EQ(batchStock("B2"), Decimal(5));
     EXPECT_EQ(batchStock("C1"), Decimal(3));
-    EXPECT_EQ(scalar("select [数量] from [商品库存] where [商品编号]='G1' and [收货仓库]=:w", {{"w", kStore}}), Decimal(13));
+    EXPECT_EQ(
+        scalar("select [数量] from [商品库存] where [商品编号]='G1' and [收货仓库]=:w", {{"w", kStore}}),
+        Decimal(13));
     EXPECT_EQ(scalar("select [库存数量] from [商品信息] where [商品编号]='G1'"), Decimal(13));
     EXPECT_EQ(data().ADODS_pdd.text("盘点状态"), "已应用");
     EXPECT_EQ(db.count("临时盘点商品"), 0);
@@ -451,7 +494,8 @@ TEST_F(StocktakingWindow, ASaveOfACountWhoseStocktakingWasDeletedMeanwhileWrites
     ASSERT_EQ(db.count("盘点单"), 0);
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     click(form->BitBtn4);
-    EXPECT_TRUE(prompts.last().startsWith("盘点单据[" + number + "]已经删除")) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.last().startsWith("盘点单据[" + number + "]已经删除"))
+        << prompts.last().toStdString();
     EXPECT_EQ(db.count("盘点商品"), 0);
     EXPECT_EQ(data().ADODS_tmppdsp.recordCount(), 2) << "the count is kept";
     click(form->BitBtn4); // saved as a new stocktaking now
@@ -529,9 +573,11 @@ TEST_F(StocktakingWindow, ThePrintedSheetIsTheCurrentStocktakingWithItsLines) {
     EXPECT_EQ(page.texts("QRLabel16"), QStringList({"month end"}));
     EXPECT_EQ(page.texts("QRLabel17"), QStringList({"操作员：超级用户"}));
     QStringList heads;
-    for (const char* f : {"商品编号", "商品名称", "单位", "规格型号", "产品批号", "有效期至", "库存数量", "盘点数量"})
+    for (const char* f :
+         {"商品编号", "商品名称", "单位", "规格型号", "产品批号", "有效期至", "库存数量", "盘点数量"})
         heads << page.texts(QStringLiteral("Head_") + f);
-    EXPECT_EQ(heads, QStringList({"商品编号", "商品名称", "单位", "规格型号", "产品批号", "有效期至", "库存数量", "盘点数量"}));
+    EXPECT_EQ(heads, QStringList({"商品编号", "商品名称", "单位", "规格型号", "产品批号", "有效期至",
+                                  "库存数量", "盘点数量"}));
     preview->close();
 
     // Moved by keyboard to the other stocktaking: the sheet prints that one, lines and all.
@@ -596,8 +642,14 @@ TEST_F(StocktakingWindow, TheHistoryListsAppliedLinesOfTheRangeAndFiltersByWareh
         inventory::CorrectStock(db.conn(), n);
     }
     // An applied stocktaking of last month is outside the default range.
-    db.insert("盘点商品", {{"盘点单号", "PD2404300001"}, {"盘点时间", QDate(2024, 4, 30)}, {"商品编号", "G1"},
-                          {"产品批号", "B1"}, {"盘点数量", 1}, {"库存数量", 1}, {"仓库名称", kStore}, {"盘点", 1}});
+    db.insert("盘点商品", {{"盘点单号", "PD2404300001"},
+                           {"盘点时间", QDate(2024, 4, 30)},
+                           {"商品编号", "G1"},
+                           {"产品批号", "B1"},
+                           {"盘点数量", 1},
+                           {"库存数量", 1},
+                           {"仓库名称", kStore},
+                           {"盘点", 1}});
 
     modals.then<TlspdcxForm>([this](TlspdcxForm& f) {
         EXPECT_EQ(f.windowTitle(), "历史盘点查询");

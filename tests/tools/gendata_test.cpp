@@ -38,35 +38,43 @@ TEST_F(Generator, InventoryDocumentsAreWellFormed) {
         EXPECT_EQ(db.count(l), 250);
         EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct [%1]) from [%2]").arg(n, h)).toInt(), 50);
         // prefix + the header's own date as yymmdd + four digits
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from [%1] where length([%2])<>12 or substr([%2],1,2)<>:p "
-                                           "or substr([%2],3,6)<>substr([%3],3,2)||substr([%3],6,2)||substr([%3],9,2)")
+        EXPECT_EQ(db.scalar(QStringLiteral(
+                                "select count(*) from [%1] where length([%2])<>12 or substr([%2],1,2)<>:p "
+                                "or substr([%2],3,6)<>substr([%3],3,2)||substr([%3],6,2)||substr([%3],9,2)")
                                 .arg(h, n, d),
                             {{"p", QString::fromLatin1(k.prefix)}})
                       .toInt(),
                   0);
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from [%1] l where not exists (select 1 from [%2] h where "
-                                           "h.[%3]=l.[%3] and h.[%4]=l.[%4])")
+        EXPECT_EQ(db.scalar(QStringLiteral(
+                                "select count(*) from [%1] l where not exists (select 1 from [%2] h where "
+                                "h.[%3]=l.[%3] and h.[%4]=l.[%4])")
                                 .arg(l, h, n, d))
                       .toInt(),
                   0)
             << "every line under a header of its date";
     }
-    EXPECT_EQ(db.scalar("select count(*) from (select 1 from [盘点商品] group by [盘点单号],[商品编号],[产品批号] "
-                        "having count(*)>1)")
+    EXPECT_EQ(
+        db.scalar("select count(*) from (select 1 from [盘点商品] group by [盘点单号],[商品编号],[产品批号] "
+                  "having count(*)>1)")
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from [盘点商品] l join [盘点单] h on h.[盘点单号]=l.[盘点单号] where "
+                  "l.[仓库名称]<>h.[盘点仓库] or l.[盘点]<>(h.[盘点状态]='已应用') or "
+                  "l.[数量差值]<>l.[盘点数量]-l.[库存数量]")
+            .toInt(),
+        0);
+    EXPECT_EQ(db.scalar("select count(*) from [报损单明细] where abs([总金额]-round([单价]*[数量],2))>0.001")
                   .toInt(),
               0);
-    EXPECT_EQ(db.scalar("select count(*) from [盘点商品] l join [盘点单] h on h.[盘点单号]=l.[盘点单号] where "
-                        "l.[仓库名称]<>h.[盘点仓库] or l.[盘点]<>(h.[盘点状态]='已应用') or "
-                        "l.[数量差值]<>l.[盘点数量]-l.[库存数量]")
-                  .toInt(),
-              0);
-    EXPECT_EQ(db.scalar("select count(*) from [报损单明细] where abs([总金额]-round([单价]*[数量],2))>0.001").toInt(), 0);
 
     // The central store: every batch holds stock, and its warehouse rows are their sums.
-    EXPECT_EQ(db.scalar("select count(*) from [批号库存] where [仓库名称]=:w and [库存数量]>0", {{"w", gen::kCentralStore}})
+    EXPECT_EQ(db.scalar("select count(*) from [批号库存] where [仓库名称]=:w and [库存数量]>0",
+                        {{"w", gen::kCentralStore}})
                   .toInt(),
               500);
-    EXPECT_EQ(db.scalar("select count(*) from [商品库存] s where s.[收货仓库]=:w and s.[数量]<>(select sum(b.[库存数量]) "
+    EXPECT_EQ(db.scalar("select count(*) from [商品库存] s where s.[收货仓库]=:w and s.[数量]<>(select "
+                        "sum(b.[库存数量]) "
                         "from [批号库存] b where b.[商品编号]=s.[商品编号] and b.[仓库名称]=:w)",
                         {{"w", gen::kCentralStore}})
                   .toInt(),
@@ -79,7 +87,8 @@ TEST_F(Generator, AScaleWithoutDocumentsHasNoInventoryDocuments) {
     gen::fill(db.conn(), s);
     for (const char* t : {"调拨单", "报损单", "报溢单", "盘点单"})
         EXPECT_EQ(db.count(QString::fromUtf8(t)), 0) << t;
-    EXPECT_EQ(db.scalar("select count(*) from [仓库] where [仓库名称]=:w", {{"w", gen::kCentralStore}}).toInt(), 0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from [仓库] where [仓库名称]=:w", {{"w", gen::kCentralStore}}).toInt(), 0);
 }
 
 } // namespace
