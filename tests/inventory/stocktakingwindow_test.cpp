@@ -484,6 +484,24 @@ TEST_F(StocktakingWindow, ANewCountSavedOnAnotherDateTakesThatDatesNumber) {
     EXPECT_EQ(form->LabelNumber->text(), "PD2405100001");
 }
 
+TEST_F(StocktakingWindow, TheTenThousandthStocktakingOfADayIsRefused) {
+    db.insert("盘点单", {{"盘点单号", "PD2405109999"},
+                         {"盘点时间", kToday},
+                         {"盘点仓库", kPharmacy},
+                         {"盘点状态", "待应用"}});
+    open();
+    EXPECT_EQ(form->LabelNumber->text(), "") << "no number left to preview";
+    chooseWarehouse(kStore);
+    count("G1", "B1", "8");
+    click(form->BitBtn4);
+    EXPECT_TRUE(prompts.last().contains("9999")) << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(db.count("盘点单"), 1);
+    EXPECT_EQ(db.count("盘点商品"), 0);
+    EXPECT_EQ(data().ADODS_tmppdsp.recordCount(), 1) << "the count stays";
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+}
+
 TEST_F(StocktakingWindow, ASaveOfACountWhoseStocktakingWasDeletedMeanwhileWritesNoOrphanLines) {
     open();
     const QString number = countAndSave();
