@@ -6,8 +6,8 @@
 #include "inventory/stockdocs.h"
 #include "tools/gendata_inventory.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -39,11 +39,13 @@ struct Line {
 // Fifty batches of different goods in the central store holding at least one.
 std::vector<Line> pickLines(db::Connection& conn) {
     std::vector<Line> lines;
-    db::Statement st(conn, "select [商品编号],[商品名称],[产品批号],[有效期至] from [批号库存] where [仓库名称]=:w and "
-                           "[库存数量]>=1 group by [商品编号] limit 50");
+    db::Statement st(
+        conn, "select [商品编号],[商品名称],[产品批号],[有效期至] from [批号库存] where [仓库名称]=:w and "
+              "[库存数量]>=1 group by [商品编号] limit 50");
     st.bind({{"w", gen::kCentralStore}});
     while (st.next())
-        lines.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString()});
+        lines.push_back(
+            {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString()});
     return lines;
 }
 
@@ -52,10 +54,13 @@ void stage(db::Connection& conn, const std::vector<Line>& lines, bool loss) {
         conn.exec(loss ? "delete from [临时报损单]" : "delete from [临时借货单]");
         int n = 0;
         for (const Line& l : lines) {
-            db::Params p{{"xh", ++n}, {"spmc", l.name}, {"cpph", l.batch}, {"yxqz", l.expiry}, {"spbh", l.code}};
-            conn.exec(loss ? "insert into [临时报损单] ([序号],[商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
+            db::Params p{
+                {"xh", ++n}, {"spmc", l.name}, {"cpph", l.batch}, {"yxqz", l.expiry}, {"spbh", l.code}};
+            conn.exec(loss ? "insert into [临时报损单] "
+                             "([序号],[商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
                              "[备注],[商品编号]) values(:xh,:spmc,'盒','',1,:cpph,:yxqz,'',:spbh)"
-                           : "insert into [临时借货单] ([序号],[商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
+                           : "insert into [临时借货单] "
+                             "([序号],[商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
                              "[商品编号]) values(:xh,:spmc,'盒','',1,:cpph,:yxqz,:spbh)",
                       p);
         }
@@ -67,7 +72,8 @@ void undo(db::Connection& conn, const std::vector<Line>& lines, bool loss) {
     conn.transaction([&] {
         for (const Line& l : lines) {
             const db::Params p{{"spbh", l.code}, {"cpph", l.batch}, {"w", gen::kCentralStore}};
-            conn.exec("update [批号库存] set [库存数量]=[库存数量]+1 where [商品编号]=:spbh and [产品批号]=:cpph and "
+            conn.exec("update [批号库存] set [库存数量]=[库存数量]+1 where [商品编号]=:spbh and "
+                      "[产品批号]=:cpph and "
                       "[仓库名称]=:w",
                       p);
             conn.exec("update [商品库存] set [数量]=[数量]+1 where [商品编号]=:spbh and [收货仓库]=:w", p);
@@ -76,8 +82,12 @@ void undo(db::Connection& conn, const std::vector<Line>& lines, bool loss) {
         conn.exec("delete from [批号库存] where [仓库名称]=:w", {{"w", kBenchInWarehouse}});
         conn.exec("delete from [商品库存] where [收货仓库]=:w", {{"w", kBenchInWarehouse}});
         const db::Params day{{"d", kDay.toString(Qt::ISODate)}};
-        conn.exec(loss ? "delete from [报损单明细] where [报损日期]=:d" : "delete from [调拨单明细] where [调拨日期]=:d", day);
-        conn.exec(loss ? "delete from [报损单] where [报损日期]=:d" : "delete from [调拨单] where [调拨日期]=:d", day);
+        conn.exec(loss ? "delete from [报损单明细] where [报损日期]=:d"
+                       : "delete from [调拨单明细] where [调拨日期]=:d",
+                  day);
+        conn.exec(loss ? "delete from [报损单] where [报损日期]=:d"
+                       : "delete from [调拨单] where [调拨日期]=:d",
+                  day);
     });
 }
 
@@ -87,11 +97,13 @@ class Raw {
 public:
     explicit Raw(sqlite3* db) : m_db(db) {}
     ~Raw() {
-        for (sqlite3_stmt* st : m_all) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : m_all)
+            sqlite3_finalize(st);
     }
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) throw db::DbError(sqlite3_errmsg(m_db));
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw db::DbError(sqlite3_errmsg(m_db));
         m_all.push_back(st);
         return st;
     }
@@ -103,15 +115,17 @@ public:
         return p ? std::string(p) : std::string();
     }
     // Reads a row's value, then updates it or inserts the row.
-    void post(sqlite3_stmt* read, sqlite3_stmt* update, sqlite3_stmt* insert, const std::vector<std::string>& key,
-              double change) {
-        for (size_t i = 0; i < key.size(); ++i) text(read, int(i + 1), key[i]);
+    void post(sqlite3_stmt* read, sqlite3_stmt* update, sqlite3_stmt* insert,
+              const std::vector<std::string>& key, double change) {
+        for (size_t i = 0; i < key.size(); ++i)
+            text(read, int(i + 1), key[i]);
         const bool found = sqlite3_step(read) == SQLITE_ROW;
         const double old = found ? sqlite3_column_double(read, 0) : 0;
         sqlite3_reset(read);
         sqlite3_stmt* st = found ? update : insert;
         sqlite3_bind_double(st, 1, old + change);
-        for (size_t i = 0; i < key.size(); ++i) text(st, int(i + 2), key[i]);
+        for (size_t i = 0; i < key.size(); ++i)
+            text(st, int(i + 2), key[i]);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
@@ -130,31 +144,40 @@ void rawTransfer(sqlite3* db) {
     sqlite3_stmt* max = raw.prepare("select max([调拨单号]) from [调拨单] where [调拨日期]=?1");
     Raw::text(max, 1, day);
     sqlite3_step(max);
-    const std::string number = "DB300115" + std::to_string(10000 + (sqlite3_column_type(max, 0) == SQLITE_NULL
-                                                                         ? 1
-                                                                         : std::stoi(Raw::col(max, 0).substr(8)) + 1))
-                                                 .substr(1);
-    sqlite3_stmt* header = raw.prepare("insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],"
-                                       "[备注]) values(?1,?2,?3,?4,'张三','超级用户','')");
+    const std::string number =
+        "DB300115" + std::to_string(10000 + (sqlite3_column_type(max, 0) == SQLITE_NULL
+                                                 ? 1
+                                                 : std::stoi(Raw::col(max, 0).substr(8)) + 1))
+                         .substr(1);
+    sqlite3_stmt* header =
+        raw.prepare("insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],"
+                    "[备注]) values(?1,?2,?3,?4,'张三','超级用户','')");
     Raw::text(header, 1, number);
     Raw::text(header, 2, out);
     Raw::text(header, 3, in);
     Raw::text(header, 4, day);
     sqlite3_step(header);
-    sqlite3_stmt* lines = raw.prepare("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[商品编号] "
-                                      "from [临时借货单] order by rowid");
-    sqlite3_stmt* insert = raw.prepare("insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
-                                       "[单位],[规格型号],[产品批号],[有效期至]) values(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
+    sqlite3_stmt* lines =
+        raw.prepare("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[商品编号] "
+                    "from [临时借货单] order by rowid");
+    sqlite3_stmt* insert =
+        raw.prepare("insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
+                    "[单位],[规格型号],[产品批号],[有效期至]) values(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
     sqlite3_stmt* whRead = raw.prepare("select [数量] from [商品库存] where [商品编号]=?1 and [收货仓库]=?2");
-    sqlite3_stmt* whUpdate = raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* whInsert = raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                                         "values(?2,?3,0,?1,0)");
-    sqlite3_stmt* bRead = raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
-                                      "[仓库名称]=?3");
-    sqlite3_stmt* bUpdate = raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
-                                        "[仓库名称]=?4");
-    sqlite3_stmt* bInsert = raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                                        "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
+    sqlite3_stmt* whUpdate =
+        raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
+    sqlite3_stmt* whInsert =
+        raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+                    "values(?2,?3,0,?1,0)");
+    sqlite3_stmt* bRead =
+        raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
+                    "[仓库名称]=?3");
+    sqlite3_stmt* bUpdate =
+        raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
+                    "[仓库名称]=?4");
+    sqlite3_stmt* bInsert =
+        raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
+                    "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
     Raw::text(bInsert, 5, day);
     while (sqlite3_step(lines) == SQLITE_ROW) {
         const std::string code = Raw::col(lines, 6), batch = Raw::col(lines, 4);
@@ -188,30 +211,38 @@ void rawLoss(sqlite3* db) {
     Raw::text(max, 1, day);
     sqlite3_step(max);
     const std::string number = "BS3001150001";
-    sqlite3_stmt* header = raw.prepare("insert into [报损单] ([报损单号],[报损日期],[仓库名称],[经办人],[操作员],[备注]) "
-                                       "values(?1,?2,?3,'张三','超级用户','')");
+    sqlite3_stmt* header =
+        raw.prepare("insert into [报损单] ([报损单号],[报损日期],[仓库名称],[经办人],[操作员],[备注]) "
+                    "values(?1,?2,?3,'张三','超级用户','')");
     Raw::text(header, 1, number);
     Raw::text(header, 2, day);
     Raw::text(header, 3, wh);
     sqlite3_step(header);
-    sqlite3_stmt* lines = raw.prepare("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[备注],[商品编号] "
-                                      "from [临时报损单] order by rowid");
+    sqlite3_stmt* lines =
+        raw.prepare("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[备注],[商品编号] "
+                    "from [临时报损单] order by rowid");
     sqlite3_stmt* cost = raw.prepare("select [成本价] from [商品信息] where [商品编号]=?1");
-    sqlite3_stmt* insert = raw.prepare("insert into [报损单明细] ([报损日期],[报损单号],[商品编号],[商品名称],[单价],[数量],"
-                                       "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
-                                       "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)");
+    sqlite3_stmt* insert =
+        raw.prepare("insert into [报损单明细] ([报损日期],[报损单号],[商品编号],[商品名称],[单价],[数量],"
+                    "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
+                    "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)");
     sqlite3_stmt* gRead = raw.prepare("select [库存数量] from [商品信息] where [商品编号]=?1");
     sqlite3_stmt* gUpdate = raw.prepare("update [商品信息] set [库存数量]=?1 where [商品编号]=?2");
     sqlite3_stmt* whRead = raw.prepare("select [数量] from [商品库存] where [商品编号]=?1 and [收货仓库]=?2");
-    sqlite3_stmt* whUpdate = raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* whInsert = raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                                         "values(?2,?3,0,?1,0)");
-    sqlite3_stmt* bRead = raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
-                                      "[仓库名称]=?3");
-    sqlite3_stmt* bUpdate = raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
-                                        "[仓库名称]=?4");
-    sqlite3_stmt* bInsert = raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                                        "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
+    sqlite3_stmt* whUpdate =
+        raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
+    sqlite3_stmt* whInsert =
+        raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+                    "values(?2,?3,0,?1,0)");
+    sqlite3_stmt* bRead =
+        raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
+                    "[仓库名称]=?3");
+    sqlite3_stmt* bUpdate =
+        raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
+                    "[仓库名称]=?4");
+    sqlite3_stmt* bInsert =
+        raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
+                    "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
     Raw::text(bInsert, 5, day);
     while (sqlite3_step(lines) == SQLITE_ROW) {
         const std::string code = Raw::col(lines, 7), batch = Raw::col(lines, 4);
@@ -295,8 +326,9 @@ void BM_SaveTransfer50Lines(benchmark::State& state) {
     measureSave(
         state, false,
         [](db::Connection& conn) {
-            inventory::SaveTransfer(conn, {kDay, gen::kCentralStore, kBenchInWarehouse, "张三", kSuperUser,
-                                           inventory::transferRemark(gen::kCentralStore, kBenchInWarehouse, {})});
+            inventory::SaveTransfer(conn,
+                                    {kDay, gen::kCentralStore, kBenchInWarehouse, "张三", kSuperUser,
+                                     inventory::transferRemark(gen::kCentralStore, kBenchInWarehouse, {})});
         },
         rawTransfer);
 }

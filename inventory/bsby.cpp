@@ -50,10 +50,12 @@ struct KindCaptions {
 };
 
 const KindCaptions& captions(LossKind k) {
-    static const KindCaptions loss{"报损日期：", "库存报损列表", "报损时间：", "商品报损查询",
-                                   "报损仓库：", "商品信息（商品报损）", "增加商品（商品报损）"};
-    static const KindCaptions surplus{"报溢日期：", "库存报溢列表", "报溢时间：", "商品报溢查询",
-                                      "报溢仓库：", "商品信息（商品报溢）", "增加商品（商品报溢）"};
+    static const KindCaptions loss{"报损日期：",          "库存报损列表", "报损时间：",
+                                   "商品报损查询",        "报损仓库：",   "商品信息（商品报损）",
+                                   "增加商品（商品报损）"};
+    static const KindCaptions surplus{"报溢日期：",          "库存报溢列表", "报溢时间：",
+                                      "商品报溢查询",        "报溢仓库：",   "商品信息（商品报溢）",
+                                      "增加商品（商品报溢）"};
     return k == LossKind::Loss ? loss : surplus;
 }
 
@@ -65,8 +67,9 @@ QString listSql(LossKind k) {
 
 QString linesSql(LossKind k) {
     const inventory::LossKindInfo& i = inventory::lossKindInfo(k);
-    return QStringLiteral("select [编号],[商品编号],[商品名称],[单价],[数量],[总金额],[单位],[规格型号],[产品批号],"
-                          "[有效期至] from [%1] where [%2]=:%3 order by [商品编号]")
+    return QStringLiteral(
+               "select [编号],[商品编号],[商品名称],[单价],[数量],[总金额],[单位],[规格型号],[产品批号],"
+               "[有效期至] from [%1] where [%2]=:%3 order by [商品编号]")
         .arg(i.linesTable, i.numberColumn, k == LossKind::Loss ? "bsdh" : "bydh");
 }
 
@@ -105,8 +108,10 @@ TbsbygjcxForm::TbsbygjcxForm(QWidget* parent) : QDialog(parent) {
 
 std::optional<db::Filter> TbsbygjcxForm::filter() const {
     std::vector<db::Filter> tests;
-    if (ComboBox1->currentIndex() > 0) tests.push_back(db::Filter::equals("仓库名称", ComboBox1->currentText()));
-    if (ComboBox2->currentIndex() > 0) tests.push_back(db::Filter::equals("经办人", ComboBox2->currentText()));
+    if (ComboBox1->currentIndex() > 0)
+        tests.push_back(db::Filter::equals("仓库名称", ComboBox1->currentText()));
+    if (ComboBox2->currentIndex() > 0)
+        tests.push_back(db::Filter::equals("经办人", ComboBox2->currentText()));
     if (tests.empty()) return std::nullopt;
     return db::Filter::all(std::move(tests));
 }
@@ -308,8 +313,9 @@ void TbsbyForm::listKindChanged() {
 }
 
 void TbsbyForm::showNumber() {
-    Label2->setText("单号：" + inventory::NextDayNumber(kelbDM().mainADOC, inventory::lossSeries(kind()), DateEdit1->date())
-                                  .value_or(QString()));
+    Label2->setText("单号：" + inventory::NextDayNumber(kelbDM().mainADOC, inventory::lossSeries(kind()),
+                                                        DateEdit1->date())
+                                   .value_or(QString()));
 }
 
 void TbsbyForm::reopenLines() {
@@ -353,8 +359,7 @@ void TbsbyForm::showLinesOf(LossKind k, const QString& number) {
 void TbsbyForm::showFirstLines() {
     const LossKind k = listKind();
     db::Dataset& l = list(k);
-    const QString number =
-        l.isOpen() && !l.isEmpty() ? l.value(0, 0).toString() : QString();
+    const QString number = l.isOpen() && !l.isEmpty() ? l.value(0, 0).toString() : QString();
     showLinesOf(k, number);
 }
 
@@ -441,7 +446,8 @@ void TbsbyForm::advancedQuery() {
 }
 
 void TbsbyForm::save(bool leaving) {
-    if (!leaving && (!ADODS_tmpbsd.isOpen() || ADODS_tmpbsd.isEmpty())) ui::refuse("单据中没有业务发生不能保存！");
+    if (!leaving && (!ADODS_tmpbsd.isOpen() || ADODS_tmpbsd.isEmpty()))
+        ui::refuse("单据中没有业务发生不能保存！");
     const QString warehouse = inventory::chosen(*ComboBox2);
     const QString handler = inventory::chosen(*ComboBox3);
     if (warehouse.isEmpty()) {
@@ -475,8 +481,10 @@ void TbsbyForm::save(bool leaving) {
 void TbsbyForm::leave() {
     if (ADODS_tmpbsd.isOpen() && !ADODS_tmpbsd.isEmpty()) {
         const int choice = inventory::askChoice(*saveQuestion, "当前单据还未保存，是否保存？");
-        if (choice == 1) save(true);
-        else if (choice != 2) return;
+        if (choice == 1)
+            save(true);
+        else if (choice != 2)
+            return;
     }
     reject();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "商品报损/报溢": a loss (stock written off) or surplus (stock taken up) document of one warehouse is entered
-// in 临时报损单 and saved with every line posted at the goods' cost price; the second tab lists the saved
-// documents of one kind in a date range, filters them by warehouse and handler and prints one.
+// "商品报损/报溢": a loss (stock written off) or surplus (stock taken up) document of one warehouse is
+// entered in 临时报损单 and saved with every line posted at the goods' cost price; the second tab lists the
+// saved documents of one kind in a date range, filters them by warehouse and handler and prints one.
 #include "inventory/bsbyreport.h"
 #include "inventory/stockdocs.h"
 #include "platform/db/dataset.h"
@@ -51,12 +51,12 @@ public:
 
     QTabWidget* PageControl1;
     // Tab "报损/报溢".
-    QLabel* Label1; // heading
+    QLabel* Label1;       // heading
     QComboBox* ComboBox1; // kind: 商品报损, 商品报溢
     QComboBox* ComboBox2; // 仓库名称
-    QLabel* Label5; // date caption
+    QLabel* Label5;       // date caption
     ui::DateEdit* DateEdit1;
-    QLabel* Label2; // 单号：
+    QLabel* Label2;             // 单号：
     QPushButton* BitBtn1;       // 添加商品
     QPushButton* SpeedButton8;  // 修改商品
     QPushButton* SpeedButton9;  // 删除商品
@@ -70,7 +70,7 @@ public:
     QPushButton* SpeedButton2; // 高级查询
     QPushButton* SpeedButton3; // 查看单据
     QPushButton* SpeedButton4; // 退出
-    QLabel* Label10; // range caption
+    QLabel* Label10;           // range caption
     ui::DateEdit* DateEdit2;
     ui::DateEdit* DateEdit3;
     QComboBox* ComboBox4; // list kind

@@ -15,7 +15,8 @@ namespace {
 void fill(QComboBox& box, const QString& sql, const QString& firstEntry) {
     QStringList names;
     db::Statement st(kelbDM().mainADOC, sql);
-    while (st.next()) names << st.value(0).toString();
+    while (st.next())
+        names << st.value(0).toString();
     box.clear();
     if (!firstEntry.isEmpty()) box.addItem(firstEntry);
     box.addItems(names);

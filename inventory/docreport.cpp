@@ -9,7 +9,8 @@ using report::fromPixels;
 
 void addBoxedRow(report::Band& band, double yPx, double heightPx, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
-        const QRectF rect(fromPixels(c.fromPx), fromPixels(yPx), fromPixels(c.toPx - c.fromPx), fromPixels(heightPx));
+        const QRectF rect(fromPixels(c.fromPx), fromPixels(yPx), fromPixels(c.toPx - c.fromPx),
+                          fromPixels(heightPx));
         Element e = c.sum     ? Element::sum(c.name, rect, c.text)
                     : c.field ? Element::field(c.name, rect, c.text)
                               : Element::label(c.name, rect, c.text);

@@ -45,9 +45,10 @@ QString numberText(const QVariant& v) {
 
 // The goods of one warehouse with their quantity there; the category list also carries 类别编号.
 QString warehouseGoodsSql(bool withCategory) {
-    return QStringLiteral("select s.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],"
-                          "s.[数量] as [库存数]%1 from [商品库存] s join [商品信息] g on g.[商品编号]=s.[商品编号] "
-                          "where s.[收货仓库]=:shck order by s.[商品编号]")
+    return QStringLiteral(
+               "select s.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],"
+               "s.[数量] as [库存数]%1 from [商品库存] s join [商品信息] g on g.[商品编号]=s.[商品编号] "
+               "where s.[收货仓库]=:shck order by s.[商品编号]")
         .arg(withCategory ? QStringLiteral(",g.[类别编号]") : QString());
 }
 
@@ -62,9 +63,10 @@ void closeList(db::Dataset& list) {
 
 LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     : QDialog(parent),
-      ADOQ_phkcbhck(kelbDM().mainADOC, "ADOQ_phkcbhck",
-                    "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
-                    "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"),
+      ADOQ_phkcbhck(
+          kelbDM().mainADOC, "ADOQ_phkcbhck",
+          "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
+          "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"),
       m_kind(std::move(kind)) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -79,10 +81,9 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     Label17 = valueLabel(GroupBox1, "Label17");
     Label18 = valueLabel(GroupBox1, "Label18");
     auto* goods = new QGridLayout(GroupBox1);
-    const std::pair<const char*, QLabel*> rows[] = {{"商品编号：", Label11}, {"商品名称：", Label12},
-                                                    {"规格型号：", Label13}, {"单    位：", Label14},
-                                                    {"生产厂商：", Label15}, {"批准文号：", Label16},
-                                                    {"当前库存：", Label17}, {"备    注：", Label18}};
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"商品编号：", Label11}, {"商品名称：", Label12}, {"规格型号：", Label13}, {"单    位：", Label14},
+        {"生产厂商：", Label15}, {"批准文号：", Label16}, {"当前库存：", Label17}, {"备    注：", Label18}};
     for (int i = 0; i < 8; ++i) {
         goods->addWidget(new QLabel(QString::fromUtf8(rows[i].first), GroupBox1), i / 2, (i % 2) * 2);
         goods->addWidget(rows[i].second, i / 2, (i % 2) * 2 + 1);
@@ -144,9 +145,8 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     if (Edit3) setTabOrder(Edit3, Edit2);
     ui::FocusNextOnEnter(this);
 
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, [this](int row, int) {
-        ui::runGuarded([&] { pickBatch(row); });
-    });
+    connect(DBGrid1, &ui::DataGrid::cellClicked, this,
+            [this](int row, int) { ui::runGuarded([&] { pickBatch(row); }); });
     connect(Edit2, &QLineEdit::editingFinished, this, ui::guarded([this] { lookupBatch(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { accept(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -236,8 +236,9 @@ void LineDialog::openForRow(int editMode, const QString& warehouse, const QVaria
     Panel1->setText(panelText());
     // A batch row that exists gives its stock; the row's own expiry stays until the batch box is left.
     db::Dataset& probe = kelbDM().ADOQ_change;
-    probe.setSql("select [库存数量],[有效期至] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and "
-                 "[仓库名称]=:ckmc");
+    probe.setSql(
+        "select [库存数量],[有效期至] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and "
+        "[仓库名称]=:ckmc");
     probe.setParams({{"spbh", code}, {"cpph", rows->text("产品批号").trimmed()}, {"ckmc", WarehouseName}});
     probe.open();
     if (!probe.isEmpty()) {
@@ -308,7 +309,9 @@ void LineDialog::accept() {
         Decimal taken;
         if (EditMode == 1) {
             if (DocumentLines) taken += stagedFromBatch(*DocumentLines, code, batch);
-            if (StagedLines) taken += stagedFromBatch(*StagedLines, code, batch, IsNewLine ? -1 : StagedLines->currentRow());
+            if (StagedLines)
+                taken +=
+                    stagedFromBatch(*StagedLines, code, batch, IsNewLine ? -1 : StagedLines->currentRow());
         } else if (EditMode == 2 && DocumentLines) {
             taken += stagedFromBatch(*DocumentLines, code, batch, DocumentLines->currentRow());
         }
@@ -317,8 +320,10 @@ void LineDialog::accept() {
             ui::refuse("库存数量小于库存调拨数量，不允许调拨！", ui::Icon::Exclamation);
         }
     }
-    if (EditMode == 1 && StagedLines) write(*StagedLines, IsNewLine);
-    else if (EditMode == 2 && DocumentLines) write(*DocumentLines, false);
+    if (EditMode == 1 && StagedLines)
+        write(*StagedLines, IsNewLine);
+    else if (EditMode == 2 && DocumentLines)
+        write(*DocumentLines, false);
     QDialog::accept();
 }
 
@@ -358,7 +363,8 @@ void LineDialog::done(int result) {
 AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWidget* parent)
     : QDialog(parent), ADOQ_spqdwjck(kelbDM().mainADOC, "ADOQ_spqdwjck", warehouseGoodsSql(false)),
       ADOQ_splbwjck(kelbDM().mainADOC, "ADOQ_splbwjck", warehouseGoodsSql(true)),
-      staged(kelbDM().mainADOC, kind.stagedDataset, QStringLiteral("select * from [%1]").arg(kind.stagedTable)),
+      staged(kelbDM().mainADOC, kind.stagedDataset,
+             QStringLiteral("select * from [%1]").arg(kind.stagedTable)),
       m_kind(std::move(kind)), m_line(lineDialog) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -426,9 +432,8 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     connect(TreeView1, &reference::CategoryTree::pressedAt, this, [this](const QPoint& pos) {
         ui::runGuarded([&] { reference::FilterGoodsByCategory(*TreeView1, pos, ADOQ_splbwjck); });
     });
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] {
-                stageFrom(PageControl1->currentIndex() == 0 ? DBGrid1 : DBGrid2);
-            }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            ui::guarded([this] { stageFrom(PageControl1->currentIndex() == 0 ? DBGrid1 : DBGrid2); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { stageFrom(DBGrid1); }));
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { stageFrom(DBGrid2); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { editStaged(); }));
@@ -510,8 +515,10 @@ void AddGoodsDialog::cancel() {
     saveQuestion->Label1->setText("所选商品还未保存，是否保存？");
     saveQuestion->Choice = 0;
     ui::showModal(*saveQuestion);
-    if (saveQuestion->Choice == 1) take();
-    else if (saveQuestion->Choice == 2) reject();
+    if (saveQuestion->Choice == 1)
+        take();
+    else if (saveQuestion->Choice == 2)
+        reject();
 }
 
 void AddGoodsDialog::done(int result) {

@@ -29,10 +29,10 @@ namespace kelb::inventory {
 
 // What distinguishes the dialogs of one document kind.
 struct GoodsDialogKind {
-    QString stagedTable;   // the add-goods dialog's work table
-    QString stagedDataset; // its dataset's name
-    bool lineRemark;       // the line dialog takes a line remark (column 备注)
-    bool limitToBatch;     // the quantity may not exceed what the batch holds
+    QString stagedTable;                     // the add-goods dialog's work table
+    QString stagedDataset;                   // its dataset's name
+    bool lineRemark;                         // the line dialog takes a line remark (column 备注)
+    bool limitToBatch;                       // the quantity may not exceed what the batch holds
     QList<std::pair<int, int>> stagedWidths; // layout of the staged list (序号 and 商品编号 hidden)
 };
 
@@ -53,16 +53,16 @@ public:
     db::Dataset* DocumentLines = nullptr;
 
     QGroupBox* GroupBox1;
-    QLabel* Label11; // 商品编号
-    QLabel* Label12; // 商品名称
-    QLabel* Label13; // 规格型号
-    QLabel* Label14; // 单位
-    QLabel* Label15; // 生产厂商
-    QLabel* Label16; // 批准文号
-    QLabel* Label17; // 当前库存
-    QLabel* Label18; // 备注 of the goods item
-    QLineEdit* Edit1; // 数量
-    QLineEdit* Edit2; // 产品批号
+    QLabel* Label11;            // 商品编号
+    QLabel* Label12;            // 商品名称
+    QLabel* Label13;            // 规格型号
+    QLabel* Label14;            // 单位
+    QLabel* Label15;            // 生产厂商
+    QLabel* Label16;            // 批准文号
+    QLabel* Label17;            // 当前库存
+    QLabel* Label18;            // 备注 of the goods item
+    QLineEdit* Edit1;           // 数量
+    QLineEdit* Edit2;           // 产品批号
     QLineEdit* Edit3 = nullptr; // the line remark (loss and surplus only)
     QLabel* Panel1;
     QPushButton* BitBtn1; // 确定
@@ -77,7 +77,8 @@ public:
                          const QString& caption);
     // Editing the current staged row (EditMode 1) or the current document line (EditMode 2). "当前库存："
     // shows currentStock, or the goods item's total stock when that is not given.
-    void openForRow(int editMode, const QString& warehouse, const QVariant& currentStock, const QString& caption);
+    void openForRow(int editMode, const QString& warehouse, const QVariant& currentStock,
+                    const QString& caption);
 
     // The stock panel for a batch, or its empty form.
     static QString panelText(const QString& stock, const QString& expiry);

@@ -6,14 +6,20 @@ namespace kelb {
 namespace {
 
 const inventory::GoodsDialogKind& transferKind() {
-    static const inventory::GoodsDialogKind kind{
-        "临时新增借货单", "ADODS_tmpxzjhd", false, true, {{1, 105}, {2, 50}, {3, 65}, {4, 50}, {5, 65}, {6, 65}}};
+    static const inventory::GoodsDialogKind kind{"临时新增借货单",
+                                                 "ADODS_tmpxzjhd",
+                                                 false,
+                                                 true,
+                                                 {{1, 105}, {2, 50}, {3, 65}, {4, 50}, {5, 65}, {6, 65}}};
     return kind;
 }
 
 const inventory::GoodsDialogKind& lossKind() {
     static const inventory::GoodsDialogKind kind{
-        "临时新增报损单", "ADODS_tmpxzbsd", true, false,
+        "临时新增报损单",
+        "ADODS_tmpxzbsd",
+        true,
+        false,
         {{1, 90}, {2, 40}, {3, 60}, {4, 40}, {5, 60}, {6, 60}, {7, 90}}};
     return kind;
 }

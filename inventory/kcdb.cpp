@@ -80,11 +80,13 @@ std::optional<db::Filter> TlltlgjcxForm::filter() const {
 
 TkcdbForm::TkcdbForm(QWidget* parent)
     : QDialog(parent), ADODS_tmpjhd(kelbDM().mainADOC, "ADODS_tmpjhd", "select * from [临时借货单]"),
-      ADOQ_dbd(kelbDM().mainADOC, "ADOQ_dbd",
-               "select * from [调拨单] where [调拨日期]>=:time1 and [调拨日期]<=:time2 order by [调拨单号] desc"),
-      ADOQ_dbdmxQ(kelbDM().mainADOC, "ADOQ_dbdmxQ",
-                  "select [编号],[调拨日期],[调拨单号],[商品编号],[商品名称],[数量],[单位],[规格型号],[产品批号],"
-                  "[有效期至] from [调拨单明细] where [调拨单号]=:dbdh order by [商品编号]"),
+      ADOQ_dbd(
+          kelbDM().mainADOC, "ADOQ_dbd",
+          "select * from [调拨单] where [调拨日期]>=:time1 and [调拨日期]<=:time2 order by [调拨单号] desc"),
+      ADOQ_dbdmxQ(
+          kelbDM().mainADOC, "ADOQ_dbdmxQ",
+          "select [编号],[调拨日期],[调拨单号],[商品编号],[商品名称],[数量],[单位],[规格型号],[产品批号],"
+          "[有效期至] from [调拨单明细] where [调拨单号]=:dbdh order by [商品编号]"),
       ADOQ_dbdmxxx(kelbDM().mainADOC, "ADOQ_dbdmxxx",
                    "select * from [调拨单明细] where [调拨单号]=:dbdh order by [编号]") {
     setWindowTitle("库存调拨");
@@ -236,8 +238,9 @@ void TkcdbForm::prepare() {
 
 void TkcdbForm::showNumber() {
     // A full day shows no number; the save then refuses with its message.
-    Label2->setText("单号：" + inventory::NextDayNumber(kelbDM().mainADOC, inventory::transferSeries(), DateEdit1->date())
-                                  .value_or(QString()));
+    Label2->setText(
+        "单号：" + inventory::NextDayNumber(kelbDM().mainADOC, inventory::transferSeries(), DateEdit1->date())
+                       .value_or(QString()));
 }
 
 void TkcdbForm::reopenLines() {
@@ -271,7 +274,8 @@ void TkcdbForm::showLinesOf(const QString& number) {
 }
 
 void TkcdbForm::showFirstLines() {
-    showLinesOf(ADOQ_dbd.isEmpty() ? QString() : ADOQ_dbd.value(0, ADOQ_dbd.fieldIndex("调拨单号")).toString());
+    showLinesOf(ADOQ_dbd.isEmpty() ? QString()
+                                   : ADOQ_dbd.value(0, ADOQ_dbd.fieldIndex("调拨单号")).toString());
 }
 
 void TkcdbForm::addGoods() {
@@ -291,9 +295,9 @@ void TkcdbForm::editLine() {
         ComboBox1->setFocus();
         ui::refuse("调出仓库不能为空！");
     }
-    const QVariant stock = kelbDM().mainADOC.scalar(
-        "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck",
-        {{"spbh", ADODS_tmpjhd.text("商品编号")}, {"shck", out}});
+    const QVariant stock =
+        kelbDM().mainADOC.scalar("select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck",
+                                 {{"spbh", ADODS_tmpjhd.text("商品编号")}, {"shck", out}});
     lineForm->StagedLines = &addForm->staged;
     lineForm->DocumentLines = &ADODS_tmpjhd;
     lineForm->openForRow(2, out, stock.isValid() ? stock : QVariant(0), "商品信息（库存调拨）");
@@ -357,7 +361,8 @@ void TkcdbForm::advancedQuery() {
 }
 
 void TkcdbForm::save(bool leaving) {
-    if (!leaving && (!ADODS_tmpjhd.isOpen() || ADODS_tmpjhd.isEmpty())) ui::refuse("单据中没有业务发生不能保存！");
+    if (!leaving && (!ADODS_tmpjhd.isOpen() || ADODS_tmpjhd.isEmpty()))
+        ui::refuse("单据中没有业务发生不能保存！");
     const QString out = inventory::chosen(*ComboBox1);
     const QString in = inventory::chosen(*ComboBox2);
     const QString handler = inventory::chosen(*ComboBox3);
@@ -381,7 +386,8 @@ void TkcdbForm::save(bool leaving) {
     header.inWarehouse = in;
     header.handler = handler;
     header.operatorName = session().OperatorName;
-    header.remark = inventory::transferRemark(ComboBox1->currentText(), ComboBox2->currentText(), Edit1->text());
+    header.remark =
+        inventory::transferRemark(ComboBox1->currentText(), ComboBox2->currentText(), Edit1->text());
     try {
         inventory::SaveTransfer(kelbDM().mainADOC, header);
     } catch (const inventory::NumberingFull& e) {
@@ -397,8 +403,10 @@ void TkcdbForm::save(bool leaving) {
 void TkcdbForm::leave() {
     if (ADODS_tmpjhd.isOpen() && !ADODS_tmpjhd.isEmpty()) {
         const int choice = inventory::askChoice(*saveQuestion, "当前单据还未保存，是否保存？");
-        if (choice == 1) save(true);
-        else if (choice != 2) return;
+        if (choice == 1)
+            save(true);
+        else if (choice != 2)
+            return;
     }
     reject();
 }

@@ -50,13 +50,13 @@ public:
 
     QTabWidget* PageControl1;
     // Tab "库存调拨单".
-    QLabel* Label2; // 单号：
+    QLabel* Label2;       // 单号：
     QComboBox* ComboBox1; // 调出仓库
     QComboBox* ComboBox2; // 调入仓库
     ui::DateEdit* DateEdit1;
-    QPushButton* BitBtn1;      // 添加商品
-    QPushButton* SpeedButton8; // 修改商品
-    QPushButton* SpeedButton9; // 删除商品
+    QPushButton* BitBtn1;       // 添加商品
+    QPushButton* SpeedButton8;  // 修改商品
+    QPushButton* SpeedButton9;  // 删除商品
     QPushButton* SpeedButton10; // 打印单据
     ui::DataGrid* DBGrid1;
     QComboBox* ComboBox3; // 经办人

@@ -28,20 +28,23 @@ QString SaveTransfer(db::Connection& conn, const TransferHeader& header) {
     conn.transaction([&] {
         number = IssueDayNumber(conn, transferSeries(), header.date);
         const QString day = dateText(header.date);
-        conn.exec("insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],[备注]) "
-                  "values(:dbdh,:dcck,:drck,:dbrq,:jbr,:czy,:bz)",
-                  {{"dbdh", number},
-                   {"dcck", header.outWarehouse},
-                   {"drck", header.inWarehouse},
-                   {"dbrq", day},
-                   {"jbr", header.handler},
-                   {"czy", header.operatorName},
-                   {"bz", header.remark}});
-        db::Statement lines(conn, "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[商品编号] "
-                                  "from [临时借货单] order by rowid");
-        db::Statement insert(conn, "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
-                                   "[单位],[规格型号],[产品批号],[有效期至]) "
-                                   "values(:dbrq,:dbdh,:spbh,:spmc,:sl,:dw,:ggxh,:cpph,:yxqz)");
+        conn.exec(
+            "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],[备注]) "
+            "values(:dbdh,:dcck,:drck,:dbrq,:jbr,:czy,:bz)",
+            {{"dbdh", number},
+             {"dcck", header.outWarehouse},
+             {"drck", header.inWarehouse},
+             {"dbrq", day},
+             {"jbr", header.handler},
+             {"czy", header.operatorName},
+             {"bz", header.remark}});
+        db::Statement lines(conn,
+                            "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[商品编号] "
+                            "from [临时借货单] order by rowid");
+        db::Statement insert(conn,
+                             "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
+                             "[单位],[规格型号],[产品批号],[有效期至]) "
+                             "values(:dbrq,:dbdh,:spbh,:spmc,:sl,:dw,:ggxh,:cpph,:yxqz)");
         while (lines.next()) {
             purchasing::StockLine s;
             s.goodsName = lines.value(0).toString();
@@ -98,13 +101,15 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                    {"jbr", header.handler},
                    {"czy", header.operatorName},
                    {"bz", header.remark}});
-        db::Statement lines(conn, "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[备注],[商品编号] "
-                                  "from [临时报损单] order by rowid");
+        db::Statement lines(
+            conn, "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[备注],[商品编号] "
+                  "from [临时报损单] order by rowid");
         db::Statement cost(conn, "select [成本价] from [商品信息] where [商品编号]=:spbh");
-        db::Statement insert(conn, QStringLiteral("insert into [%1] ([%2],[%3],[商品编号],[商品名称],[单价],[数量],"
-                                                  "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
-                                                  "values(:rq,:dh,:spbh,:spmc,:dj,:sl,:zje,:dw,:ggxh,:cpph,:yxqz,:bz)")
-                                       .arg(k.linesTable, k.dateColumn, k.numberColumn));
+        db::Statement insert(
+            conn, QStringLiteral("insert into [%1] ([%2],[%3],[商品编号],[商品名称],[单价],[数量],"
+                                 "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
+                                 "values(:rq,:dh,:spbh,:spmc,:dj,:sl,:zje,:dw,:ggxh,:cpph,:yxqz,:bz)")
+                      .arg(k.linesTable, k.dateColumn, k.numberColumn));
         while (lines.next()) {
             purchasing::StockLine s;
             s.goodsName = lines.value(0).toString();
@@ -132,9 +137,9 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                          {"yxqz", s.expiry},
                          {"bz", lines.value(6)}});
             insert.exec();
-            purchasing::PostStockLine(conn, kind == LossKind::Loss ? purchasing::StockKind::Loss
-                                                                    : purchasing::StockKind::Surplus,
-                                      s);
+            purchasing::PostStockLine(
+                conn, kind == LossKind::Loss ? purchasing::StockKind::Loss : purchasing::StockKind::Surplus,
+                s);
         }
         conn.exec("delete from [临时报损单]");
     });
@@ -143,7 +148,8 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
 
 // --- Line dialogs ---
 
-Decimal stagedFromBatch(const db::Dataset& rows, const QString& goodsCode, const QString& batch, int exceptRow) {
+Decimal stagedFromBatch(const db::Dataset& rows, const QString& goodsCode, const QString& batch,
+                        int exceptRow) {
     Decimal sum;
     if (!rows.isOpen()) return sum;
     const int code = rows.fieldIndex(QStringLiteral("商品编号"));

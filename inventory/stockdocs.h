@@ -2,10 +2,10 @@
 // The stock documents of the inventory: transfers between warehouses and loss or surplus write-offs. Their
 // numbering, their save (header, lines, stock postings and the emptied work table in one transaction) and
 // the batch-stock arithmetic of their line dialogs, without windows.
+#include "inventory/daynumber.h"
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "inventory/daynumber.h"
 
 #include <QDate>
 #include <QString>

@@ -41,7 +41,8 @@ TEST_F(GoodsDialogs, TheListsShowTheWarehousesGoodsAndFilterByTextAndCategory) {
     modals.then<TbsbyzjspForm>([](TbsbyzjspForm& d) {
         EXPECT_EQ(column(d.ADOQ_spqdwjck, "商品编号"), QStringList({"0001", "0002", "0004"}));
         EXPECT_EQ(column(d.ADOQ_spqdwjck, "库存数"), QStringList({"5", "2", "-2"}));
-        EXPECT_EQ(d.ADOQ_spqdwjck.fields(), QStringList({"商品编号", "商品名称", "简拼", "单位", "规格", "库存数"}));
+        EXPECT_EQ(d.ADOQ_spqdwjck.fields(),
+                  QStringList({"商品编号", "商品名称", "简拼", "单位", "规格", "库存数"}));
         EXPECT_EQ(d.ADOQ_splbwjck.fields().last(), "类别编号");
         EXPECT_TRUE(d.DBGrid1->isColumnHidden(2));
         EXPECT_TRUE(d.DBGrid2->isColumnHidden(6));
@@ -110,7 +111,8 @@ TEST_F(GoodsDialogs, StagedRowsCarryTheirRemarkAndDeletingRenumbers) {
         click(d.BitBtn4);
     });
     click(form->BitBtn1);
-    EXPECT_EQ(prompts.texts(), QStringList({"是否要删除该商品信息？", "是否要删除该商品信息？", "数量必须是不小于 0 的数字！"}));
+    EXPECT_EQ(prompts.texts(), QStringList({"是否要删除该商品信息？", "是否要删除该商品信息？",
+                                            "数量必须是不小于 0 的数字！"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "备注"), QStringList({"二", "三"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "序号"), QStringList({"1", "2"}));
 }

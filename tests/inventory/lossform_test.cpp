@@ -47,7 +47,7 @@ protected:
         db.insert("员工信息", {{"员工姓名", "张三"}});
         db.insert("员工信息", {{"员工姓名", "李四"}});
         stock(db, "0001", "西药库", "B1", "2026-05", 20, 0.125);
-        stock(db, "0002", "西药库", "C1", "2027-01", 0, 2);  // a batch holding nothing
+        stock(db, "0002", "西药库", "C1", "2027-01", 0, 2);   // a batch holding nothing
         stock(db, "0002", "门诊药房", "D1", "2027-02", 3, 2); // another warehouse's batch
     }
     void TearDown() override { clock::setFixedNow(std::nullopt); }
@@ -120,7 +120,8 @@ TEST_F(LossForm, ALossIsValuedAtTheCostPriceAndLowersEveryStock) {
     click(form->BitBtn3);
 
     EXPECT_EQ(prompts.texts(), QStringList({"单据保存后不能再修改，是否确认保存！", "数据保存成功！"}));
-    db::Statement st(db.conn(), "select [报损单号],[单价],[数量],[总金额],[备注] from [报损单明细] order by [编号]");
+    db::Statement st(db.conn(),
+                     "select [报损单号],[单价],[数量],[总金额],[备注] from [报损单明细] order by [编号]");
     QStringList saved;
     while (st.next())
         saved << QStringList({st.value(0).toString(), dec(st.value(1)), dec(st.value(2)), dec(st.value(3)),
@@ -223,7 +224,8 @@ TEST_F(LossForm, TheLineDialogAdmitsOnlyBatchesKnownInTheWarehouse) {
         click(d.BitBtn4);
     });
     click(form->BitBtn1);
-    EXPECT_EQ(prompts.texts(), QStringList({"产品批号不能为空！", "该批次商品在库存中不存在，请确认该批号是否正确！"}));
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"产品批号不能为空！", "该批次商品在库存中不存在，请确认该批号是否正确！"}));
     EXPECT_EQ(column(lines(), "数量"), QStringList({"50"}));
     EXPECT_EQ(column(lines(), "有效期至"), QStringList({"2027-01"}));
 
@@ -295,16 +297,31 @@ protected:
     void header(const char* table, const char* number, const char* day, const char* warehouse,
                 const char* handler) {
         const bool loss = QString(table) == "报损单";
-        db.insert(table, {{loss ? "报损单号" : "报溢单号", number}, {loss ? "报损日期" : "报溢日期", day},
-                          {"仓库名称", warehouse}, {"经办人", handler}, {"操作员", "王五"}, {"备注", "清点"}});
+        db.insert(table, {{loss ? "报损单号" : "报溢单号", number},
+                          {loss ? "报损日期" : "报溢日期", day},
+                          {"仓库名称", warehouse},
+                          {"经办人", handler},
+                          {"操作员", "王五"},
+                          {"备注", "清点"}});
     }
     void line(const char* table, const char* number, const char* code, double quantity, const char* remark) {
-        db.insert(table, {{"报溢单号", number}, {"报溢日期", "2024-05-09"}, {"商品编号", code},
-                          {"商品名称", "药品" + QString(code)}, {"单价", 2}, {"数量", quantity}, {"总金额", 2 * quantity},
-                          {"单位", "盒"}, {"规格型号", "10片"}, {"产品批号", "P" + QString(code)},
-                          {"有效期至", "2027-01"}, {"备注", remark}});
+        db.insert(table, {{"报溢单号", number},
+                          {"报溢日期", "2024-05-09"},
+                          {"商品编号", code},
+                          {"商品名称", "药品" + QString(code)},
+                          {"单价", 2},
+                          {"数量", quantity},
+                          {"总金额", 2 * quantity},
+                          {"单位", "盒"},
+                          {"规格型号", "10片"},
+                          {"产品批号", "P" + QString(code)},
+                          {"有效期至", "2027-01"},
+                          {"备注", remark}});
     }
-    QStringList numbers() { return column(*form->DBGrid2->dataset(), QString(form->ComboBox4->currentIndex() ? "报溢单号" : "报损单号")); }
+    QStringList numbers() {
+        return column(*form->DBGrid2->dataset(),
+                      QString(form->ComboBox4->currentIndex() ? "报溢单号" : "报损单号"));
+    }
     // The advanced query with a warehouse (and handler) chosen.
     void narrow(const QString& warehouse, const QString& handler = {}) {
         modals.then<TbsbygjcxForm>([=](TbsbygjcxForm& q) {

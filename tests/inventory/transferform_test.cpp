@@ -2,6 +2,9 @@
 // leaving with unsaved lines, the list of stored transfers and the printed documents.
 #include "app/shell/bcxw.h"
 #include "app/shell/openers.h"
+#include "app/shell/permission.h"
+#include "app/shell/session.h"
+#include "inventory/bsby.h"
 #include "inventory/kcdb.h"
 #include "inventory/kcdbzjsp.h"
 #include "inventory/registerinventory.h"
@@ -69,14 +72,14 @@ protected:
     // rows into the transfer.
     void addLine(int row, const QString& quantity, const QString& batch = {}) {
         modals.then<TkcdbzjspForm>([=, this](TkcdbzjspForm& d) {
-                  modals.then<TkcdbxgspForm>([=](TkcdbxgspForm& l) {
-                      l.Edit1->setText(quantity);
-                      if (!batch.isEmpty()) pickBatch(l, batch);
-                      click(l.BitBtn1);
-                  });
-                  doubleClickCell(d.DBGrid1, row);
-                  click(d.BitBtn4);
-              });
+            modals.then<TkcdbxgspForm>([=](TkcdbxgspForm& l) {
+                l.Edit1->setText(quantity);
+                if (!batch.isEmpty()) pickBatch(l, batch);
+                click(l.BitBtn1);
+            });
+            doubleClickCell(d.DBGrid1, row);
+            click(d.BitBtn4);
+        });
         click(form->BitBtn1);
     }
     static void pickBatch(TkcdbxgspForm& l, const QString& batch) {
@@ -93,7 +96,8 @@ protected:
 };
 
 TEST_F(TransferForm, TheOpenerStartsANewTransferDatedToday) {
-    db.insert("临时借货单", {{"序号", 1}, {"商品编号", "0001"}, {"数量", 1}}); // left over from an earlier opening
+    db.insert("临时借货单",
+              {{"序号", 1}, {"商品编号", "0001"}, {"数量", 1}}); // left over from an earlier opening
     db.insert("调拨单", {{"调拨单号", "DB2405100003"}, {"调拨日期", "2024-05-10"}});
     registerInventoryOpeners();
     modals.then<TkcdbForm>([](TkcdbForm& f) {
@@ -112,6 +116,34 @@ TEST_F(TransferForm, TheOpenerStartsANewTransferDatedToday) {
     openers::find("药品库存调拨")();
     EXPECT_TRUE(modals.done());
     EXPECT_EQ(db.count("临时借货单"), 0);
+    openers::clear();
+}
+
+TEST_F(TransferForm, TheEntriesOpenTheirFormsBehindTheGate) {
+    registerInventoryOpeners();
+    db.addOperator("小王", "pw", {"药品库存调拨", "药品报损报溢"});
+    db.signIn("小王");
+    // As the main window runs an entry: the gate first, then the opener.
+    for (const char* entry : {"药品库存调拨", "药品报损报溢"}) {
+        ASSERT_TRUE(openers::has(entry));
+        ui::runGuarded([&] {
+            CheckPermission(entry);
+            openers::find(entry)();
+        });
+    }
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"对不起，您无权进行药品库存调拨！", "对不起，您无权进行药品报损报溢！"}));
+    EXPECT_EQ(modals.shownCount(), 0);
+    db.signIn(kSuperUser);
+    modals.then<TbsbyForm>([](TbsbyForm& f) {
+        EXPECT_EQ(f.Label2->text(), "单号：BS2405100001");
+        f.reject();
+    });
+    ui::runGuarded([] {
+        CheckPermission("药品报损报溢");
+        openers::find("药品报损报溢")();
+    });
+    EXPECT_TRUE(modals.done());
     openers::clear();
 }
 
@@ -229,11 +261,11 @@ TEST_F(TransferForm, TheLineDialogChecksTheBatchAgainstWhatTheDocumentAlreadyTak
         const char* refusal; // empty: accepted
     };
     const Case cases[] = {
-        {"", "", "产品批号不能为空！"},                                 // typed away, no batch
+        {"", "", "产品批号不能为空！"},                                  // typed away, no batch
         {"D1", "1", "该批次商品在库存中不存在，请确认该批号是否正确！"}, // only in the other warehouse
         {"C1", "9", "库存数量小于库存调拨数量，不允许调拨！"},
-        {"C1", "8", nullptr}, // all of the batch
-        {"C1", "0", nullptr}, // nothing left, but nothing taken
+        {"C1", "8", nullptr},                                  // all of the batch
+        {"C1", "0", nullptr},                                  // nothing left, but nothing taken
         {"C1", "1", "库存数量小于库存调拨数量，不允许调拨！"}, // the first line took it all
     };
     for (const Case& c : cases) {
@@ -406,16 +438,31 @@ TEST_F(TransferForm, LeavingWithLinesAsksWhatToDo) {
 TEST_F(TransferForm, TheListShowsTheRangeNarrowsItAndPrintsAStoredTransfer) {
     const auto header = [this](const char* number, const char* day, const char* out, const char* in,
                                const char* handler) {
-        db.insert("调拨单", {{"调拨单号", number}, {"调出仓库", out}, {"调入仓库", in}, {"调拨日期", day},
-                             {"经办人", handler}, {"操作员", "王五"}, {"备注", "(\"西药库\"调入\"门诊药房\") 月初"}});
+        db.insert("调拨单", {{"调拨单号", number},
+                             {"调出仓库", out},
+                             {"调入仓库", in},
+                             {"调拨日期", day},
+                             {"经办人", handler},
+                             {"操作员", "王五"},
+                             {"备注", "(\"西药库\"调入\"门诊药房\") 月初"}});
     };
     header("DB2405010001", "2024-05-01", "西药库", "门诊药房", "张三");
     header("DB2405020001", "2024-05-02", "门诊药房", "西药库", "李四");
     header("DB2403010001", "2024-03-01", "西药库", "门诊药房", "张三"); // outside the range
-    db.insert("调拨单明细", {{"调拨单号", "DB2405010001"}, {"调拨日期", "2024-05-01"}, {"商品编号", "0002"},
-                             {"商品名称", "药品0002"}, {"数量", 2}, {"产品批号", "C1"}, {"有效期至", "2027-01"}});
-    db.insert("调拨单明细", {{"调拨单号", "DB2405010001"}, {"调拨日期", "2024-05-01"}, {"商品编号", "0001"},
-                             {"商品名称", "药品0001"}, {"数量", 3.5}, {"产品批号", "B1"}, {"有效期至", "2026-05"}});
+    db.insert("调拨单明细", {{"调拨单号", "DB2405010001"},
+                             {"调拨日期", "2024-05-01"},
+                             {"商品编号", "0002"},
+                             {"商品名称", "药品0002"},
+                             {"数量", 2},
+                             {"产品批号", "C1"},
+                             {"有效期至", "2027-01"}});
+    db.insert("调拨单明细", {{"调拨单号", "DB2405010001"},
+                             {"调拨日期", "2024-05-01"},
+                             {"商品编号", "0001"},
+                             {"商品名称", "药品0001"},
+                             {"数量", 3.5},
+                             {"产品批号", "B1"},
+                             {"有效期至", "2026-05"}});
     open();
     form->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(column(form->ADOQ_dbd, "调拨单号"), QStringList({"DB2405020001", "DB2405010001"}));
