@@ -524,6 +524,12 @@ TEST_F(TransferForm, TheListShowsTheRangeNarrowsItAndPrintsAStoredTransfer) {
     EXPECT_EQ(page.texts("QRDBText9"), QStringList({"2027-01", "2026-05"}));
     EXPECT_EQ(page.texts("QRExpr2"), QStringList({"5.5"}));
     EXPECT_TRUE(page.texts(report::BandKind::ColumnHeader).contains("调拨数量"));
+    // A4 portrait with 21 mm side margins; the quantity cell spans 550 to 630 layout pixels of the band.
+    EXPECT_EQ(printed.page.margins.left(), 21);
+    const report::PageItem* quantity = page.find("QRDBText7");
+    ASSERT_TRUE(quantity);
+    EXPECT_NEAR(quantity->rect.left(), 21 + report::fromPixels(550), 0.1);
+    EXPECT_NEAR(quantity->rect.width(), report::fromPixels(80), 0.1);
 }
 
 TEST_F(TransferForm, PrintingTheTransferBeingEntered) {
