@@ -1,4 +1,5 @@
 #include "tools/gendata.h"
+#include "tools/gendata_inventory.h"
 
 #include "platform/core/clock.h"
 
@@ -168,6 +169,7 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
                 head.reset();
             }
         }
+        fillInventory(conn, s, rng);
     });
 }
 

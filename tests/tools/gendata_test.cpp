@@ -1,0 +1,94 @@
+// The generator's inventory documents at the small scale: well-formed daily numbers, lines under their
+// headers, stocktakings counting each batch once, and the central store's stock.
+#include "platform/core/clock.h"
+#include "tests/support/testdb.h"
+#include "tools/gendata.h"
+#include "tools/gendata_inventory.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelb;
+using namespace kelb::test;
+
+namespace {
+
+class Generator : public ShellTest {
+protected:
+    void SetUp() override { clock::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(8, 0))); }
+    void TearDown() override { clock::setFixedNow(std::nullopt); }
+};
+
+TEST_F(Generator, InventoryDocumentsAreWellFormed) {
+    gen::fill(db.conn(), gen::Scale::small());
+    struct Kind {
+        const char* header;
+        const char* lines;
+        const char* number;
+        const char* day;
+        const char* prefix;
+    };
+    for (const Kind& k : {Kind{"调拨单", "调拨单明细", "调拨单号", "调拨日期", "DB"},
+                          Kind{"报损单", "报损单明细", "报损单号", "报损日期", "BS"},
+                          Kind{"报溢单", "报溢单明细", "报溢单号", "报溢日期", "BY"},
+                          Kind{"盘点单", "盘点商品", "盘点单号", "盘点时间", "PD"}}) {
+        SCOPED_TRACE(k.header);
+        const QString h = QString::fromUtf8(k.header), l = QString::fromUtf8(k.lines);
+        const QString n = QString::fromUtf8(k.number), d = QString::fromUtf8(k.day);
+        EXPECT_EQ(db.count(h), 50);
+        EXPECT_EQ(db.count(l), 250);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct [%1]) from [%2]").arg(n, h)).toInt(), 50);
+        // prefix + the header's own date as yymmdd + four digits
+        EXPECT_EQ(db.scalar(QStringLiteral(
+                                "select count(*) from [%1] where length([%2])<>12 or substr([%2],1,2)<>:p "
+                                "or substr([%2],3,6)<>substr([%3],3,2)||substr([%3],6,2)||substr([%3],9,2)")
+                                .arg(h, n, d),
+                            {{"p", QString::fromLatin1(k.prefix)}})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db.scalar(QStringLiteral(
+                                "select count(*) from [%1] l where not exists (select 1 from [%2] h where "
+                                "h.[%3]=l.[%3] and h.[%4]=l.[%4])")
+                                .arg(l, h, n, d))
+                      .toInt(),
+                  0)
+            << "every line under a header of its date";
+    }
+    EXPECT_EQ(
+        db.scalar("select count(*) from (select 1 from [盘点商品] group by [盘点单号],[商品编号],[产品批号] "
+                  "having count(*)>1)")
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from [盘点商品] l join [盘点单] h on h.[盘点单号]=l.[盘点单号] where "
+                  "l.[仓库名称]<>h.[盘点仓库] or l.[盘点]<>(h.[盘点状态]='已应用') or "
+                  "l.[数量差值]<>l.[盘点数量]-l.[库存数量]")
+            .toInt(),
+        0);
+    EXPECT_EQ(db.scalar("select count(*) from [报损单明细] where abs([总金额]-round([单价]*[数量],2))>0.001")
+                  .toInt(),
+              0);
+
+    // The central store: every batch holds stock, and its warehouse rows are their sums.
+    EXPECT_EQ(db.scalar("select count(*) from [批号库存] where [仓库名称]=:w and [库存数量]>0",
+                        {{"w", gen::kCentralStore}})
+                  .toInt(),
+              500);
+    EXPECT_EQ(db.scalar("select count(*) from [商品库存] s where s.[收货仓库]=:w and s.[数量]<>(select "
+                        "sum(b.[库存数量]) "
+                        "from [批号库存] b where b.[商品编号]=s.[商品编号] and b.[仓库名称]=:w)",
+                        {{"w", gen::kCentralStore}})
+                  .toInt(),
+              0);
+}
+
+TEST_F(Generator, AScaleWithoutDocumentsHasNoInventoryDocuments) {
+    gen::Scale s = gen::Scale::small();
+    s.documents = 0;
+    gen::fill(db.conn(), s);
+    for (const char* t : {"调拨单", "报损单", "报溢单", "盘点单"})
+        EXPECT_EQ(db.count(QString::fromUtf8(t)), 0) << t;
+    EXPECT_EQ(
+        db.scalar("select count(*) from [仓库] where [仓库名称]=:w", {{"w", gen::kCentralStore}}).toInt(), 0);
+}
+
+} // namespace
