@@ -1,5 +1,7 @@
 #include "platform/ui/currencyedit.h"
 
+#include "platform/ui/prompt.h"
+
 #include <QValidator>
 
 namespace kelb::ui {
@@ -77,6 +79,43 @@ void CurrencyEdit::commit() {
     if (text() == m_shown) return;
     // Text that is not a number stays as typed, for the form to refuse.
     if (const std::optional<Decimal> v = typed()) setValue(*v);
+}
+
+namespace {
+// Why the value is refused; empty when it is in range.
+QString numberProblem(const std::optional<Decimal>& value, const QString& caption, int decimals, Sign sign) {
+    if (!value) return caption + QStringLiteral("不是有效的数字！");
+    if (sign == Sign::NotNegative && value->isNegative()) return caption + QStringLiteral("不能小于0！");
+    if (fitsExactReal(*value, decimals)) return {};
+    const QString bound = exactRealBound(decimals).toString();
+    if (sign == Sign::NotNegative) return QStringLiteral("%1超出范围：必须小于%2！").arg(caption, bound);
+    return QStringLiteral("%1超出范围：必须大于-%2且小于%2！").arg(caption, bound);
+}
+
+Decimal checkedAt(QWidget* box, const std::optional<Decimal>& value, const QString& caption, int decimals,
+                  Sign sign) {
+    const QString problem = numberProblem(value, caption, decimals, sign);
+    if (!problem.isEmpty()) {
+        if (box) box->setFocus();
+        ui::refuse(problem);
+    }
+    return *value;
+}
+} // namespace
+
+Decimal checkedNumber(const std::optional<Decimal>& value, const QString& caption, int decimals, Sign sign) {
+    return checkedAt(nullptr, value, caption, decimals, sign);
+}
+
+Decimal checkedNumber(QLineEdit* box, const QString& caption, int decimals, Sign sign) {
+    const QString t = box->text().trimmed();
+    return checkedAt(box, t.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::parse(t), caption, decimals,
+                     sign);
+}
+
+Decimal checkedNumber(CurrencyEdit* box, const QString& caption, Sign sign) {
+    return checkedAt(box, box->isValidNumber() ? std::optional<Decimal>(box->value()) : std::nullopt, caption,
+                     box->decimals(), sign);
 }
 
 } // namespace kelb::ui
