@@ -140,7 +140,7 @@ TEST_F(NewDbTest, EncryptedWithTheKeyOnly) {
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     for (const QString& clear : {kKey, kPassword, QStringLiteral("超级用户"),
-                                 QStringLiteral("操作权限集合表"), QStringLiteral("pbkdf2")})
+                                 QStringLiteral("操作权限集合表"), QStringLiteral("argon2id")})
         EXPECT_FALSE(bytes.contains(clear.toUtf8())) << "found in clear: " << clear.toStdString();
     EXPECT_EQ(entries(dir.path()), QStringList{"kelb.vqd"}) << "no temporary file or journal is left";
 }
