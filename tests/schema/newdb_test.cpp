@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -272,6 +273,19 @@ TEST_F(InstallTest, NewInstallationHoldsAFreshKeyAndADatabaseOpeningWithIt) {
     schema::createInstallation(other.path(), kPassword);
     EXPECT_NE(kelb::InstallationSettings::load(other.filePath("kelb-install.conf")).databaseKey,
               settings.databaseKey);
+}
+
+TEST_F(InstallTest, FilesAndFoldersMadeAreTheOwnersOnly) {
+    const mode_t old = ::umask(022);
+    schema::createInstallation(program, kPassword);
+    ::umask(old);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    EXPECT_EQ(modeOf(dir.filePath("data")), 0700u);
+    EXPECT_EQ(modeOf(dbFile), 0600u);
+    EXPECT_EQ(modeOf(settingsFile), 0600u);
 }
 
 TEST_F(InstallTest, RefusesAnExistingDatabaseAndChangesNothing) {
