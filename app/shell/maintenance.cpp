@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace kelb::maintenance {
@@ -31,11 +32,12 @@ bool samePath(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool renameOver(const QString& from, const QString& to) {
+// The reason when the rename failed, empty when it succeeded.
+QString renameOver(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
+        return db::fileErrorText(errno);
     db::syncFolder(QFileInfo(to).absolutePath());
-    return true;
+    return {};
 }
 
 // Runs the hook and the rename; the error text, or empty when the file is in place.
@@ -47,8 +49,9 @@ QString hookAndRename(Stage stage, const QString& from, const QString& to) {
     } catch (...) {
         return QStringLiteral("操作被中断");
     }
-    return renameOver(from, to) ? QString()
-                                : QStringLiteral("无法替换数据库文件：%1").arg(QDir::toNativeSeparators(to));
+    const QString reason = renameOver(from, to);
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("无法替换数据库文件：%1（%2）").arg(QDir::toNativeSeparators(to), reason);
 }
 
 // Throws db::DbError unless the file opens with the key, passes the engine's check, was in the rollback

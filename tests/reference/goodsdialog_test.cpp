@@ -439,6 +439,14 @@ TEST_F(GoodsDialog, TheFivePricesAreCreatedChangedAndPicked) {
                 EXPECT_EQ(prompts.last(), "售价名称不能为空！");
                 EXPECT_TRUE(e.isVisible());
                 typeInto(e.Edit1, "会员价 ");
+                for (const char* bad : {"12345678901234567", "-1"}) {
+                    e.CurrencyEdit1->setText(bad);
+                    click(e.BitBtn1);
+                    EXPECT_TRUE(e.isVisible()) << bad;
+                    EXPECT_EQ(e.focusWidget(), e.CurrencyEdit1) << bad;
+                }
+                EXPECT_EQ(prompts.texts().mid(prompts.texts().size() - 2),
+                          QStringList({"售价超出范围：必须小于10000000000000！", "售价不能小于0！"}));
                 e.CurrencyEdit1->setValue(*Decimal::parse("15.5"));
                 click(e.BitBtn1);
                 EXPECT_FALSE(e.isVisible());
