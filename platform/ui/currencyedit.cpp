@@ -2,6 +2,7 @@
 
 #include "platform/ui/prompt.h"
 
+#include <QRegularExpression>
 #include <QValidator>
 
 namespace kelb::ui {
@@ -92,6 +93,16 @@ QString numberProblem(const std::optional<Decimal>& value, const QString& captio
     return QStringLiteral("%1超出范围：必须大于-%2且小于%2！").arg(caption, bound);
 }
 
+// The typed number. Digits too many for a Decimal still make a number, one far beyond every bound.
+std::optional<Decimal> typedNumber(const QString& text) {
+    if (text.isEmpty()) return Decimal();
+    if (std::optional<Decimal> v = Decimal::parse(text)) return v;
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?[0-9]*\.?[0-9]*$)"));
+    if (!plain.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]")))) return {};
+    const Decimal beyond = exactRealBound(0) * exactRealBound(0);
+    return text.startsWith('-') ? -beyond : beyond;
+}
+
 Decimal checkedAt(QWidget* box, const std::optional<Decimal>& value, const QString& caption, int decimals,
                   Sign sign) {
     const QString problem = numberProblem(value, caption, decimals, sign);
@@ -108,14 +119,12 @@ Decimal checkedNumber(const std::optional<Decimal>& value, const QString& captio
 }
 
 Decimal checkedNumber(QLineEdit* box, const QString& caption, int decimals, Sign sign) {
-    const QString t = box->text().trimmed();
-    return checkedAt(box, t.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::parse(t), caption, decimals,
-                     sign);
+    return checkedAt(box, typedNumber(box->text().trimmed()), caption, decimals, sign);
 }
 
 Decimal checkedNumber(CurrencyEdit* box, const QString& caption, Sign sign) {
-    return checkedAt(box, box->isValidNumber() ? std::optional<Decimal>(box->value()) : std::nullopt, caption,
-                     box->decimals(), sign);
+    return checkedAt(box, box->isValidNumber() ? std::optional<Decimal>(box->value()) : typedNumber(box->text().trimmed()),
+                     caption, box->decimals(), sign);
 }
 
 } // namespace kelb::ui

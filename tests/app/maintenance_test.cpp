@@ -450,6 +450,15 @@ TEST_F(MaintenanceTest, WhatInterruptedRunsLeftIsRemovedByTheNextRun) {
     expectDataModuleWorks("0001");
 }
 
+TEST_F(MaintenanceTest, AnOlderInstallationReadableByOthersIsMadePrivateAtTheNextOpen) {
+    db.dm().closeDatabase();
+    ASSERT_EQ(::chmod(QFile::encodeName(paths::dataFolder()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(paths::databaseFile()).constData(), 0644), 0);
+    db.dm().openDatabase();
+    EXPECT_EQ(test::modeOf(paths::dataFolder()), 0700u);
+    EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
+}
+
 TEST_F(MaintenanceTest, BackupsAndReplacedDatabasesAreTheOwnersOnly) {
     test::Umask open(022);
     addGoods("0001", "阿莫西林");
