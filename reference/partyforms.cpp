@@ -140,10 +140,7 @@ void PartyEditDialog::fillFrom(const db::Dataset& row) {
 }
 
 void PartyEditDialog::check() {
-    if (IsNewRecord == 1 && !CurrencyEdit1->isValidNumber()) {
-        CurrencyEdit1->setFocus();
-        ui::refuse(Label6->text().chopped(1) + "不是有效的数字！");
-    }
+    if (IsNewRecord == 1) ui::checkedNumber(CurrencyEdit1, Label6->text().chopped(1));
 }
 
 PartyFields PartyEditDialog::gather() const {

@@ -59,10 +59,7 @@ void TspsjxgForm::save() {
         Edit1->setFocus();
         ui::refuse("售价名称不能为空！");
     }
-    if (!CurrencyEdit1->isValidNumber()) {
-        CurrencyEdit1->setFocus();
-        ui::refuse("售价不是有效的数字！");
-    }
+    ui::checkedNumber(CurrencyEdit1, "售价", ui::Sign::NotNegative);
     db::Dataset& prices = kelbDM().ADOQ_spsj;
     if (!prices.isOpen() || prices.isEmpty()) return;
     prices.edit();

@@ -215,9 +215,10 @@ void TspxxszsForm::save() {
     if (IsNewRecord == 1 && reference::goodsCodeExists(conn, Edit2->text().trimmed()))
         refuseAt(Edit2, "重复的商品编号！", ui::Icon::Exclamation);
     if (Edit4->text().isEmpty()) Edit4->setText("0");
-    if (!Decimal::parse(Edit4->text().trimmed())) refuseAt(Edit4, "库存下限不是有效的数字！");
-    if (!CurrencyEdit1->isValidNumber()) refuseAt(CurrencyEdit1, "预设进价不是有效的数字！");
-    if (!CurrencyEdit2->isValidNumber()) refuseAt(CurrencyEdit2, "预设售价不是有效的数字！");
+    // The lower limit is stored to four places.
+    ui::checkedNumber(Edit4, "库存下限", 4, ui::Sign::NotNegative);
+    ui::checkedNumber(CurrencyEdit1, "预设进价", ui::Sign::NotNegative);
+    ui::checkedNumber(CurrencyEdit2, "预设售价", ui::Sign::NotNegative);
 
     const reference::GoodsFields goods = gather();
     if (IsNewRecord == 1)

@@ -12,9 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace kelb::schema {
 
@@ -58,19 +56,6 @@ QString temporaryName(const QFileInfo& target) {
                                    .arg(QRandomGenerator::global()->generate64(), 0, 36));
     } while (QFileInfo::exists(name));
     return name;
-}
-
-void removeWithJournal(const QString& file) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(file + QLatin1String(suffix));
-}
-
-// Makes a rename durable: the folder's entry is flushed as well as the file.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The file that the installation layout puts at `layoutPath`, below another program folder.
@@ -119,21 +104,21 @@ void createDatabase(const QString& file, const QString& key, const QString& init
         });
         conn.close();
     } catch (const DbError& e) {
-        removeWithJournal(temp);
+        db::removeWithJournals(temp);
         throw DbError(QStringLiteral("无法创建数据库文件：%1（%2）").arg(file, e.message()));
     } catch (const std::exception& e) {
-        removeWithJournal(temp);
+        db::removeWithJournals(temp);
         throw DbError(
             QStringLiteral("无法创建数据库文件：%1（%2）").arg(file, QString::fromLocal8Bit(e.what())));
     }
     // The rename never replaces a file that appeared meanwhile.
     if (!QFile::rename(temp, file)) {
-        removeWithJournal(temp);
+        db::removeWithJournals(temp);
         if (QFileInfo::exists(file))
             throw DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
         throw DbError(QStringLiteral("无法创建数据库文件：%1").arg(file));
     }
-    syncFolder(target.absolutePath());
+    db::syncFolder(target.absolutePath());
 }
 
 InstallResult createInstallation(const QString& programFolder, const QString& initialPassword) {
@@ -166,7 +151,7 @@ InstallResult createInstallation(const QString& programFolder, const QString& in
 
     const bool madeDataFolder = !QFileInfo(dataFolder).isDir();
     try {
-        if (madeDataFolder && !QDir().mkpath(dataFolder))
+        if (madeDataFolder && !paths::makePrivateFolder(dataFolder))
             throw DbError(QStringLiteral("无法创建数据文件夹：%1").arg(dataFolder));
         createDatabase(result.databaseFile, settings.databaseKey, initialPassword);
     } catch (...) {

@@ -322,13 +322,17 @@ QString createTableStatement(const Table& table) {
         .arg(quoteIdentifier(table.name), defs.join(QStringLiteral(", ")));
 }
 
+QString indexName(const Table& table, const Index& index) {
+    return QStringLiteral("ix_%1_%2%3").arg(table.name, index.columns.join('_'), index.nameSuffix);
+}
+
 QStringList createIndexStatements(const Table& table) {
     QStringList out;
     for (const Index& ix : table.indexes) {
         QStringList cols;
         for (const QString& c : ix.columns)
             cols << quoteIdentifier(c);
-        const QString name = QStringLiteral("ix_%1_%2%3").arg(table.name, ix.columns.join('_'), ix.nameSuffix);
+        const QString name = indexName(table, ix);
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name),
                         quoteIdentifier(table.name), cols.join(QStringLiteral(", ")),

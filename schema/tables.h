@@ -52,6 +52,9 @@ QString sqlType(ColumnType type);
 QString quoteIdentifier(const QString& name);
 
 QString createTableStatement(const Table& table);
+// The name of an index: ix_<table>_<columns joined by _><suffix>.
+QString indexName(const Table& table, const Index& index);
+// One statement per index, in the order of table.indexes.
 QStringList createIndexStatements(const Table& table);
 // All CREATE TABLE statements, then all CREATE INDEX statements.
 QStringList createStatements();

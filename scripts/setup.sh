@@ -2,7 +2,7 @@
 # Installs the Debian packages the program and its tests need (only what is missing).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libsqlcipher-dev sqlcipher sqlite3 libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+          libsqlcipher-dev sqlcipher sqlite3 libssl-dev libsodium-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           fonts-noto-cjk)
 missing=()
 for p in "${packages[@]}"; do

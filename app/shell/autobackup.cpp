@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace kelb {
@@ -26,12 +27,19 @@ namespace {
 
 void copyReplacing(const QString& from, const QString& to) {
     const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
     db::copyFileSynced(from, part);
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int err = errno;
         QFile::remove(part);
-        throw db::DbError(QStringLiteral("无法替换文件：%1").arg(to));
+        throw db::DbError(QStringLiteral("无法替换文件：%1（%2）").arg(QDir::toNativeSeparators(to), db::fileErrorText(err)));
     }
+    db::syncFolder(QFileInfo(to).absolutePath());
+}
+
+// Copies that an earlier exit did not finish (killed, or the disk full) are of no use to anyone.
+void removeUnfinishedCopies(const QString& folder) {
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.vqb.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(f.absoluteFilePath());
 }
 
 } // namespace
@@ -45,7 +53,9 @@ AutoBackupOutcome AutoBackup() {
     const QDate today = clock::today();
     const QString target = QDir(folder).filePath(autoBackupName(today));
     try {
-        if (!QDir().mkpath(folder)) throw db::DbError(QStringLiteral("无法创建备份文件夹：%1").arg(folder));
+        if (!paths::makePrivateFolder(folder))
+            throw db::DbError(QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
+        removeUnfinishedCopies(folder);
         copyReplacing(paths::databaseFile(), target);
     } catch (const db::DbError& e) {
         out.error = e.message();

@@ -3,13 +3,22 @@
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
 
+#include <QFile>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace kelb {
 
 namespace {
 TkelbDMForm* g_dm = nullptr;
+
+// Takes from group and others what an older installation gave them.
+void keepPrivate(const QString& path, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(name.constData(), mode);
 }
+} // namespace
 
 TkelbDMForm::TkelbDMForm() {
     m_datasets = {&ADOQ_change,  &ADODS_list,    &ADOQ_findgzqx, &ADODS_gzqx,  &ADOQ_findsamery,
@@ -30,6 +39,8 @@ void TkelbDMForm::openDatabase() {
     const InstallationSettings settings = InstallationSettings::load(paths::installationFile());
     if (settings.databaseKey.isEmpty())
         throw db::DbError(QStringLiteral("找不到数据库密码设置：%1").arg(paths::installationFile()));
+    keepPrivate(paths::dataFolder(), 0700);
+    keepPrivate(paths::databaseFile(), 0600);
     mainADOC.open(paths::databaseFile(), settings.databaseKey);
 }
 

@@ -50,8 +50,9 @@ OperatorCheck checkOperator(const QString& operatorName, const QString& typed, b
     q.close();
     const password::Match match = password::check(stored, typed);
     if (match == password::Match::No) return OperatorCheck::WrongPassword;
-    // The typed text equals the old stored text, blanks and all, so the operator keeps his password.
-    if (match == password::Match::Plain && migrate) storePassword(operatorName, typed);
+    // An older stored form is rewritten in the current one from the typed text, blanks and all, so the
+    // operator keeps his password.
+    if (password::needsRehash(match) && migrate) storePassword(operatorName, typed);
     return OperatorCheck::Passed;
 }
 

@@ -2,14 +2,14 @@
 
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "schema/compare.h"
 #include "schema/tables.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kelb::maintenance {
 
@@ -32,19 +32,12 @@ bool samePath(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A rename is durable only once the folder holding it is synced.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool renameOver(const QString& from, const QString& to) {
+// The reason when the rename failed, empty when it succeeded.
+QString renameOver(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    syncFolder(QFileInfo(to).absolutePath());
-    return true;
+        return db::fileErrorText(errno);
+    db::syncFolder(QFileInfo(to).absolutePath());
+    return {};
 }
 
 // Runs the hook and the rename; the error text, or empty when the file is in place.
@@ -56,24 +49,26 @@ QString hookAndRename(Stage stage, const QString& from, const QString& to) {
     } catch (...) {
         return QStringLiteral("操作被中断");
     }
-    return renameOver(from, to) ? QString()
-                                : QStringLiteral("无法替换数据库文件：%1").arg(QDir::toNativeSeparators(to));
+    const QString reason = renameOver(from, to);
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("无法替换数据库文件：%1（%2）").arg(QDir::toNativeSeparators(to), reason);
 }
 
-// Throws db::DbError unless the file opens with the key, passes the engine's check and holds every table of
-// ours with its columns in order.
+// Throws db::DbError unless the file opens with the key, passes the engine's check, was in the rollback
+// journal mode and holds exactly the schema of a new database: our tables with their columns, our indexes,
+// and no other object (a trigger or a view would run or stand in for a table in every later session).
 void checkOurDatabase(const QString& file, const QString& key) {
     db::Connection c;
     c.open(file, key);
+    if (c.journalModeAtOpen() != QLatin1String("delete"))
+        throw db::DbError(QStringLiteral("文件使用的日志模式（%1）不是本系统数据库的模式").arg(c.journalModeAtOpen()));
     const QVariant check = c.scalar(QStringLiteral("pragma quick_check"));
     if (check.toString() != QLatin1String("ok")) throw db::DbError(QStringLiteral("数据库文件已损坏"));
-    for (const schema::Table& t : schema::tables()) {
-        // Names come from our own declaration; "limit 0" reads only the column list.
-        db::Statement st(c, QStringLiteral("select * from %1 limit 0").arg(schema::quoteIdentifier(t.name)));
-        bool same = st.columnCount() == int(t.columns.size());
-        for (int i = 0; same && i < st.columnCount(); ++i)
-            same = st.columnName(i) == t.columns[size_t(i)].name;
-        if (!same) throw db::DbError(QStringLiteral("表 %1 的列与本系统不同").arg(t.name));
+    const QStringList differences = schema::schemaDifferences(c);
+    if (!differences.isEmpty()) {
+        QStringList shown = differences.mid(0, 5);
+        if (differences.size() > 5) shown << QStringLiteral("……（共 %1 处不同）").arg(differences.size());
+        throw db::DbError(QStringLiteral("数据库结构与本系统不同：\n%1").arg(shown.join('\n')));
     }
 }
 
@@ -92,7 +87,7 @@ QString backup(TkelbDMForm& dm, const QString& folder) {
     // A fresh installation has no backup folder yet; the default one is ours to make.
     if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
         QDir::cleanPath(paths::defaultBackupFolder()))
-        QDir().mkpath(folder);
+        paths::makePrivateFolder(folder);
     if (!QFileInfo(folder).isDir())
         throw Error(Failure::NoFolder, QStringLiteral("备份路径不存在，请选择一个已有的文件夹：\n%1")
                                            .arg(QDir::toNativeSeparators(folder)));
@@ -118,8 +113,10 @@ void restore(TkelbDMForm& dm, const QString& file) {
                     QStringLiteral("所选文件就是正在使用的数据库文件，不能用它恢复数据。"));
     const QString key = installationKey();
 
-    // Check the very bytes that will be put in place: a copy beside the database.
+    // Check the very bytes that will be put in place: a copy beside the database. What an interrupted
+    // restore left there goes first.
     const QString temp = restoreTempFile();
+    db::removeWithJournals(temp);
     try {
         db::copyFileSynced(file, temp);
     } catch (const db::DbError& e) {
@@ -128,7 +125,7 @@ void restore(TkelbDMForm& dm, const QString& file) {
     try {
         checkOurDatabase(temp, key);
     } catch (const db::DbError& e) {
-        QFile::remove(temp);
+        db::removeWithJournals(temp);
         throw Error(Failure::NotOurDatabase, QStringLiteral("所选文件不是本系统的数据库备份，或不是用本系统的"
                                                             "数据库密码加密的，数据没有恢复。\n%1\n（%2）")
                                                  .arg(shown, e.message()));
@@ -136,7 +133,7 @@ void restore(TkelbDMForm& dm, const QString& file) {
 
     dm.closeDatabase();
     const QString failed = hookAndRename(Stage::RestoreBeforeRename, temp, paths::databaseFile());
-    if (!failed.isEmpty()) QFile::remove(temp);
+    if (!failed.isEmpty()) db::removeWithJournals(temp);
     dm.openDatabase();
     if (!failed.isEmpty())
         throw Error(Failure::ReplaceFailed, QStringLiteral("恢复失败，数据库没有改变：\n%1").arg(failed));
@@ -149,8 +146,9 @@ void compact(TkelbDMForm& dm) {
     dm.closeDatabase();
     try {
         try {
-            if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
-                throw db::DbError(QStringLiteral("无法删除 %1").arg(compacted));
+            // A compacted file left by an interrupted run, and its journals, go first.
+            db::removeWithJournals(compacted);
+            if (QFileInfo::exists(compacted)) throw db::DbError(QStringLiteral("无法删除 %1").arg(compacted));
             db::Connection source;
             source.open(database, key);
             source.copyTo(compacted, true);
@@ -163,12 +161,12 @@ void compact(TkelbDMForm& dm) {
                     throw db::DbError(QStringLiteral("压缩后的表 %1 行数不同").arg(t.name));
             }
         } catch (const db::DbError&) {
-            QFile::remove(compacted);
+            db::removeWithJournals(compacted);
             throw Error(Failure::CompactFailed, kCompactFailed);
         }
         const QString failed = hookAndRename(Stage::CompactBeforeRename, compacted, database);
         if (!failed.isEmpty()) {
-            QFile::remove(compacted);
+            db::removeWithJournals(compacted);
             throw Error(Failure::ReplaceFailed,
                         QStringLiteral("压缩后的数据库没能替换原数据库，数据库没有改变：\n%1").arg(failed));
         }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QFile>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -38,7 +39,9 @@ bool writeInputMethodSetting(const QString& name) {
     QSettings ini(paths::iniFile(), QSettings::IniFormat);
     ini.setValue(kInputKey, name);
     ini.sync();
-    return ini.status() == QSettings::NoError;
+    if (ini.status() != QSettings::NoError) return false;
+    // Like every file of the program: its owner's only.
+    return QFile::setPermissions(paths::iniFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TsrfForm::TsrfForm(QWidget* parent) : QDialog(parent) {

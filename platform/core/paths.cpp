@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace kelb::paths {
 
@@ -18,5 +21,16 @@ QString compactedFile() { return dataFolder() + "/kelb1.vqd"; }
 QString iniFile() { return programFolder() + "/kelb.INI"; }
 QString installationFile() { return programFolder() + "/kelb-install.conf"; }
 QString defaultBackupFolder() { return programFolder() + "/backup"; }
+
+bool makePrivateFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !makePrivateFolder(parent)) return false;
+    const QByteArray name = QFile::encodeName(path);
+    // chmod as well: the umask may have taken bits the owner needs.
+    if (::mkdir(name.constData(), 0700) != 0) return QFileInfo(path).isDir();
+    return ::chmod(name.constData(), 0700) == 0;
+}
 
 } // namespace kelb::paths

@@ -12,4 +12,8 @@ QString iniFile();           // <program>/kelb.INI (input method)
 QString installationFile();  // <program>/kelb-install.conf (database password, backup folder)
 QString defaultBackupFolder(); // <program>/backup (manual backups)
 
+// Makes the folder and any missing folders above it, each one it makes readable by its owner only (0700);
+// folders that exist are left as they are. False when it cannot be made.
+bool makePrivateFolder(const QString& folder);
+
 } // namespace kelb::paths

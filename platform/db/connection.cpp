@@ -2,9 +2,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #define SQLITE_HAS_CODEC 1
@@ -17,27 +22,106 @@ QString engineText(sqlite3* db, int rc) {
     if (db) return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
+
+QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
+
+// Closes a descriptor when the copy leaves its scope, however it leaves.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+[[noreturn]] void readFailed(const QString& from, int err) {
+    throw DbError(QStringLiteral("读取文件 %1 时出错：%2").arg(shown(from), fileErrorText(err)));
+}
+
+[[noreturn]] void writeFailed(const QString& to, int err) {
+    throw DbError(QStringLiteral("写入文件 %1 时出错：%2").arg(shown(to), fileErrorText(err)));
+}
 } // namespace
 
-void copyFileSynced(const QString& from, const QString& to) {
-    QFile in(from), out(to);
-    if (!in.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("无法读取文件：%1").arg(from));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("无法写入文件：%1（%2）").arg(to, out.errorString()));
-    QByteArray buf;
-    while (!(buf = in.read(1 << 20)).isEmpty()) {
-        if (out.write(buf) != buf.size()) {
-            const QString err = out.errorString();
-            out.close();
-            QFile::remove(to);
-            throw DbError(QStringLiteral("无法写入文件：%1（%2）").arg(to, err));
+QString fileErrorText(int errnum) {
+    if (errnum == ENOSPC || errnum == EDQUOT) return QStringLiteral("磁盘空间已满");
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+namespace detail {
+qint64 copyData(int in, int out, const QString& from, const QString& to) {
+    std::vector<char> buf(1 << 20);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readFailed(from, errno);
         }
+        if (n == 0) return total;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                writeFailed(to, errno);
+            }
+            if (w == 0) writeFailed(to, ENOSPC);
+            done += w;
+        }
+        total += n;
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0) {
-        out.close();
-        QFile::remove(to);
-        throw DbError(QStringLiteral("无法写入文件：%1").arg(to));
+}
+} // namespace detail
+
+void copyFileSynced(const QString& from, const QString& to) {
+    // Opened without blocking, so that a FIFO cannot hang the copy; the type is checked on what was opened
+    // (a link has been followed by then).
+    Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0) readFailed(from, errno);
+    struct stat source {};
+    if (::fstat(in.fd, &source) != 0) readFailed(from, errno);
+    if (!S_ISREG(source.st_mode))
+        throw DbError(QStringLiteral("“%1”不是普通文件（而是设备、管道等特殊文件），不能复制。").arg(shown(from)));
+    ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+
+    // A new file of ours only: never one that is there already, nor through a link.
+    const QByteArray target = QFile::encodeName(to);
+    Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.fd < 0) writeFailed(to, errno);
+    try {
+        if (::fchmod(out.fd, 0600) != 0) writeFailed(to, errno);
+        const qint64 copied = detail::copyData(in.fd, out.fd, from, to);
+        if (::fsync(out.fd) != 0) writeFailed(to, errno);
+        struct stat written {};
+        if (::fstat(out.fd, &written) != 0) writeFailed(to, errno);
+        if (copied != qint64(source.st_size) || qint64(written.st_size) != qint64(source.st_size))
+            throw DbError(QStringLiteral("复制不完整：%1 有 %2 字节，复制了 %3 字节。")
+                              .arg(shown(from))
+                              .arg(qint64(source.st_size))
+                              .arg(copied));
+        if (::close(out.fd) != 0) {
+            out.fd = -1;
+            writeFailed(to, errno);
+        }
+        out.fd = -1;
+    } catch (...) {
+        ::unlink(target.constData());
+        throw;
     }
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void removeWithJournals(const QString& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
 }
 
 // ---- Statement ----------------------------------------------------------------------------------
@@ -183,6 +267,33 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
         sqlite3_close(db);
         throw DbError(err);
     }
+    // Every file of ours uses the rollback journal, whatever was done to it elsewhere: a copy of the main
+    // file then always holds every commit. The mode found is kept for the restore check.
+    QString foundMode;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "pragma journal_mode", -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            foundMode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK && foundMode != QLatin1String("delete")) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "pragma journal_mode = delete", -1, &st, nullptr);
+        QString now;
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            now = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK && now != QLatin1String("delete")) {
+            sqlite3_close(db);
+            throw DbError(QStringLiteral("无法把数据库文件切换到回滚日志模式：%1").arg(file));
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const QString err = engineText(db, rc);
+        sqlite3_close(db);
+        throw DbError(err);
+    }
     sqlite3_busy_timeout(db, 2000);
     // The connection is used from one thread only, and pages are decrypted once into a 32 MiB cache
     // rather than again on every visit.
@@ -191,6 +302,7 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
     m_file = file;
     m_key = key;
     m_depth = 0;
+    m_journalModeAtOpen = foundMode;
 }
 
 void Connection::open(const QString& file, const QString& key) {
@@ -200,7 +312,22 @@ void Connection::open(const QString& file, const QString& key) {
 
 void Connection::create(const QString& file, const QString& key) {
     if (QFileInfo::exists(file)) throw DbError(QStringLiteral("数据库文件已存在：%1").arg(file));
-    openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    // Made empty and private first: the engine keeps the mode, and gives its journals the same one.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0) throw DbError(QStringLiteral("无法创建数据库文件：%1（%2）").arg(file, fileErrorText(errno)));
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ok) {
+        QFile::remove(file);
+        throw DbError(QStringLiteral("无法创建数据库文件：%1").arg(file));
+    }
+    try {
+        openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (...) {
+        removeWithJournals(file);
+        throw;
+    }
 }
 
 void Connection::close() {
@@ -253,24 +380,28 @@ void Connection::transaction(const std::function<void()>& fn) {
 void Connection::copyTo(const QString& target, bool compact) const {
     if (!m_db) throw DbError(QStringLiteral("数据库连接未打开"));
     if (m_depth > 0) throw DbError(QStringLiteral("事务进行中，不能复制数据库"));
+    // What a killed or failed copy left goes first: a journal left beside the part file would otherwise be
+    // played back into the new copy.
     const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
+    removeWithJournals(part);
     auto* self = const_cast<Connection*>(this);
     if (compact) {
         // The engine writes a fresh, compacted file under the same key (bound, never spliced into SQL).
         // An attached file takes the connection's open flags, which do not allow creating one: start
-        // from an empty file, which the engine treats as an empty database.
+        // from an empty private file, which the engine treats as an empty database.
         try {
-            QFile empty(part);
-            if (!empty.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("无法写入文件：%1").arg(part));
-            empty.close();
+            const int fd = ::open(QFile::encodeName(part).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) writeFailed(part, errno);
+            ::fchmod(fd, 0600);
+            ::close(fd);
             self->exec(QStringLiteral("attach database :file as compacted key :key"), {{"file", part}, {"key", m_key}});
             self->exec(QStringLiteral("pragma compacted.cipher_page_size = 4096"));
             self->scalar(QStringLiteral("select sqlcipher_export('compacted')"));
             self->exec(QStringLiteral("detach database compacted"));
         } catch (...) {
             sqlite3_exec(m_db, "detach database compacted", nullptr, nullptr, nullptr);
-            QFile::remove(part);
+            removeWithJournals(part);
             throw;
         }
     } else {
@@ -287,9 +418,11 @@ void Connection::copyTo(const QString& target, bool compact) const {
         sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr);
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        throw DbError(QStringLiteral("无法替换文件：%1").arg(target));
+        const int err = errno;
+        removeWithJournals(part);
+        throw DbError(QStringLiteral("无法替换文件：%1（%2）").arg(shown(target), fileErrorText(err)));
     }
+    syncFolder(QFileInfo(target).absolutePath());
 }
 
 } // namespace kelb::db

@@ -29,8 +29,22 @@ private:
 
 class Connection;
 
-// Copies a file and syncs it to disk; throws DbError (and leaves no partial target) on failure.
+// Copies the regular file `from` (a link is followed) into the new file `to`, private to its owner (0600),
+// and syncs it to disk. Refuses devices, FIFOs, sockets and folders without reading them, never writes over
+// or through an existing `to`, reports a read or write error as an error, and checks that the copy has the
+// size of its source. Throws DbError (leaving no `to`) on failure; a full disk is named as such.
 void copyFileSynced(const QString& from, const QString& to);
+// The reason for a failed file operation, for messages: the system's text, and "磁盘空间已满" for a full disk.
+QString fileErrorText(int errnum);
+// Makes renames and new files in the folder durable.
+void syncFolder(const QString& folder);
+// Removes a database file with the journals the engine may have left beside it.
+void removeWithJournals(const QString& file);
+
+namespace detail {
+// The read-write loop of copyFileSynced on open descriptors; returns the bytes copied.
+qint64 copyData(int in, int out, const QString& from, const QString& to);
+} // namespace detail
 
 // One prepared statement. Values: NULL ↔ invalid QVariant, INTEGER ↔ qlonglong, REAL ↔ double, TEXT ↔ QString;
 // bools bind as 0/1 and dates as "yyyy-MM-dd".
@@ -92,8 +106,13 @@ public:
     void transaction(const std::function<void()>& fn);
     bool inTransaction() const { return m_depth > 0; }
 
-    // Consistent encrypted copy of the open database into a new file (same key), for backups and compaction.
+    // Consistent encrypted copy of the open database into a new file (same key), for backups and compaction:
+    // written as target + ".part" (a leftover of that name and its journal is removed first), owner-only,
+    // and renamed over target when complete.
     void copyTo(const QString& target, bool compact) const;
+    // The journal mode the file had before this open switched it to the rollback journal ("delete" for a file
+    // of ours; "wal" for one that was put in write-ahead mode elsewhere).
+    const QString& journalModeAtOpen() const { return m_journalModeAtOpen; }
 
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
@@ -103,6 +122,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_file;
     QString m_key; // kept for compaction, which writes the copy under the same key
+    QString m_journalModeAtOpen;
     int m_depth = 0;
 };
 

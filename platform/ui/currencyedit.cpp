@@ -1,5 +1,8 @@
 #include "platform/ui/currencyedit.h"
 
+#include "platform/ui/prompt.h"
+
+#include <QRegularExpression>
 #include <QValidator>
 
 namespace kelb::ui {
@@ -77,6 +80,51 @@ void CurrencyEdit::commit() {
     if (text() == m_shown) return;
     // Text that is not a number stays as typed, for the form to refuse.
     if (const std::optional<Decimal> v = typed()) setValue(*v);
+}
+
+namespace {
+// Why the value is refused; empty when it is in range.
+QString numberProblem(const std::optional<Decimal>& value, const QString& caption, int decimals, Sign sign) {
+    if (!value) return caption + QStringLiteral("不是有效的数字！");
+    if (sign == Sign::NotNegative && value->isNegative()) return caption + QStringLiteral("不能小于0！");
+    if (fitsExactReal(*value, decimals)) return {};
+    const QString bound = exactRealBound(decimals).toString();
+    if (sign == Sign::NotNegative) return QStringLiteral("%1超出范围：必须小于%2！").arg(caption, bound);
+    return QStringLiteral("%1超出范围：必须大于-%2且小于%2！").arg(caption, bound);
+}
+
+// The typed number. Digits too many for a Decimal still make a number, one far beyond every bound.
+std::optional<Decimal> typedNumber(const QString& text) {
+    if (text.isEmpty()) return Decimal();
+    if (std::optional<Decimal> v = Decimal::parse(text)) return v;
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?[0-9]*\.?[0-9]*$)"));
+    if (!plain.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]")))) return {};
+    const Decimal beyond = exactRealBound(0) * exactRealBound(0);
+    return text.startsWith('-') ? -beyond : beyond;
+}
+
+Decimal checkedAt(QWidget* box, const std::optional<Decimal>& value, const QString& caption, int decimals,
+                  Sign sign) {
+    const QString problem = numberProblem(value, caption, decimals, sign);
+    if (!problem.isEmpty()) {
+        if (box) box->setFocus();
+        ui::refuse(problem);
+    }
+    return *value;
+}
+} // namespace
+
+Decimal checkedNumber(const std::optional<Decimal>& value, const QString& caption, int decimals, Sign sign) {
+    return checkedAt(nullptr, value, caption, decimals, sign);
+}
+
+Decimal checkedNumber(QLineEdit* box, const QString& caption, int decimals, Sign sign) {
+    return checkedAt(box, typedNumber(box->text().trimmed()), caption, decimals, sign);
+}
+
+Decimal checkedNumber(CurrencyEdit* box, const QString& caption, Sign sign) {
+    return checkedAt(box, box->isValidNumber() ? std::optional<Decimal>(box->value()) : typedNumber(box->text().trimmed()),
+                     caption, box->decimals(), sign);
 }
 
 } // namespace kelb::ui

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <memory>
+#include <optional>
 
 namespace kelb::ui {
 
@@ -39,5 +40,18 @@ private:
     Decimal m_value;
     QString m_shown; // the text setValue last wrote
 };
+
+// The one range check of every number box (amounts, quantities, prices, lower limits). The box's number must
+// be below exactRealBound(decimals) in magnitude, so that the stored REAL reads back as written, and not
+// below zero where the box takes no negatives. Otherwise the focus goes to the box and the refusal is shown
+// ("<caption>不是有效的数字！", or the range with its bound) and the handler ends (Abort).
+enum class Sign { Any, NotNegative };
+// A plain box of `decimals` places (an empty one reads 0).
+Decimal checkedNumber(QLineEdit* box, const QString& caption, int decimals, Sign sign = Sign::Any);
+// An amount box, at its own decimals.
+Decimal checkedNumber(CurrencyEdit* box, const QString& caption, Sign sign = Sign::Any);
+// The same check on a value (the focus is left alone).
+Decimal checkedNumber(const std::optional<Decimal>& value, const QString& caption, int decimals,
+                      Sign sign = Sign::Any);
 
 } // namespace kelb::ui

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace kelb::ui {
 
@@ -71,6 +72,10 @@ void runGuarded(const std::function<void()>& handler) {
     } catch (const Abort&) {
     } catch (const db::DbError& e) {
         prompt(QStringLiteral("数据库操作失败，数据未被修改：\n%1").arg(e.message()), Icon::Error);
+    } catch (const std::overflow_error&) {
+        // Exact arithmetic refuses a result it cannot hold rather than wrap around; whatever the handler
+        // was writing ran in a transaction that the exception rolled back.
+        prompt(QStringLiteral("数值超出范围，无法精确计算，操作没有完成。"), Icon::Error);
     }
 }
 

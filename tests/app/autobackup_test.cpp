@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTimeZone>
 
 using namespace kelb;
@@ -128,6 +129,47 @@ TEST_F(AutoBackupTest, FolderThatCannotBeMadeIsReported) {
     EXPECT_TRUE(out.copy.isEmpty());
     EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(out.error.contains("a-file/hqbak")) << out.error.toStdString();
+}
+
+TEST_F(AutoBackupTest, FolderAndCopiesAreTheOwnersOnlyAndUnfinishedCopiesGo) {
+    setToday({2024, 3, 15});
+    useFolder(db.folder() + "/new/hqbak");
+    AutoBackupOutcome out;
+    {
+        test::Umask open(022);
+        out = AutoBackup();
+    }
+    ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    for (const QString& folder : {db.folder() + "/new", m_folder})
+        EXPECT_EQ(test::modeOf(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(test::modeOf(out.copy), 0600u);
+
+    // A copy killed on another day left its part file; the next exit removes it.
+    touch("kelb240310.vqb.part");
+    touch("kelb240315.vqb.part");
+    db.dm().openDatabase();
+    out = AutoBackup();
+    EXPECT_TRUE(out.error.isEmpty());
+    EXPECT_EQ(entries(), QStringList{"kelb240315.vqb"});
+}
+
+TEST_F(AutoBackupTest, ADatabaseThatIsNoRegularFileIsNotCopied) {
+    setToday({2024, 3, 15});
+    touch("kelb.vqb");
+    db.dm().closeDatabase();
+    const QString moved = db.folder() + "/kept.vqd";
+    ASSERT_TRUE(QFile::rename(paths::databaseFile(), moved));
+    ASSERT_TRUE(QFile::link("/dev/zero", paths::databaseFile()));
+    QElapsedTimer clock;
+    clock.start();
+    const AutoBackupOutcome out = AutoBackup();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(out.copy.isEmpty());
+    EXPECT_TRUE(out.error.contains("不是普通文件")) << out.error.toStdString();
+    EXPECT_EQ(entries(), QStringList{"kelb.vqb"});
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    QFile::remove(paths::databaseFile());
+    ASSERT_TRUE(QFile::rename(moved, paths::databaseFile()));
 }
 
 TEST(AutoBackupRules, NameAndCopyDate) {

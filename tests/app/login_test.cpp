@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <openssl/evp.h>
 
 using namespace kelb;
 
@@ -146,8 +147,27 @@ struct StoredCase {
     bool hashedAfter;
 };
 
+// A password as the earlier PBKDF2 scheme stored it.
+QString pbkdf2Form(const QString& plain, int iterations) {
+    const QByteArray salt(16, '\x21'), p = plain.toUtf8();
+    unsigned char key[32];
+    PKCS5_PBKDF2_HMAC(p.constData(), int(p.size()), reinterpret_cast<const unsigned char*>(salt.constData()), 16,
+                      iterations, EVP_sha256(), 32, key);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key), 32).toBase64()));
+}
+
 TEST_F(LoginTest, StoredPasswordRules) {
+    QString damaged = password::hash("abc");
+    damaged.replace(",t=2,", ",t=1,");
     const StoredCase cases[] = {
+        {"an older PBKDF2 hash is rewritten", pbkdf2Form(" abc", 120000), " abc", true, true},
+        {"an older PBKDF2 hash, wrong password", pbkdf2Form("abc", 120000), "abd", false, false},
+        {"a PBKDF2 hash of one iteration never signs in", pbkdf2Form("abc", 1), "abc", false, false},
+        {"a damaged hash never signs in", damaged, "abc", false, false},
+        {"a damaged hash is no plain text", damaged, damaged, false, false},
         {"plain text migrates", QString("abc"), "abc", true, true},
         {"plain text with blanks must be typed with them", QString(" abc "), " abc ", true, true},
         {"plain text typed differently", QString("abc"), "abc ", false, false},

@@ -26,10 +26,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kelb;
@@ -101,6 +103,17 @@ void fillRow(TestDatabase& db, const schema::Table& t, int n) {
         }
     }
     db.insert(t.name, v);
+}
+
+// A new database of ours under `key`, changed by the statements.
+QString changedCopy(const QString& folder, const QString& key, const QStringList& statements) {
+    const QString file = folder + "/changed.vqb";
+    schema::createDatabase(file, key, "pw");
+    db::Connection c;
+    c.open(file, key);
+    for (const QString& statement : statements)
+        c.exec(statement);
+    return file;
 }
 
 class MaintenanceTest : public ShellTest {
@@ -239,6 +252,7 @@ struct RestoreRefusal {
     // Prepares the case and returns the text for the file box.
     std::function<QString(const QString& scratch)> box;
     maintenance::Failure failure;
+    const char* says = ""; // a part of the message that names the cause
 };
 
 TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
@@ -277,26 +291,65 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
          },
          maintenance::Failure::NotOurDatabase},
         {"our database with a table missing",
-         [&](const QString& s) {
-             schema::createDatabase(s + "/partial.vqb", key, "pw");
-             db::Connection c;
-             c.open(s + "/partial.vqb", key);
-             c.exec("drop table [单位]");
-             return s + "/partial.vqb";
-         },
+         [&](const QString& s) { return changedCopy(s, key, {"drop table [单位]"}); },
          maintenance::Failure::NotOurDatabase},
+        {"our database with a trigger",
+         [&](const QString& s) {
+             return changedCopy(s, key,
+                                {"create trigger wipe after insert on [单据汇总] begin delete from [客户]; "
+                                 "update [供货商] set [我方应付金额]=0; end"});
+         },
+         maintenance::Failure::NotOurDatabase, "多余的触发器：wipe"},
+        {"a view in place of a table",
+         [&](const QString& s) {
+             return changedCopy(s, key,
+                                {"drop table [单位]", "create view [单位] as select 1 as [编号], '' as [单位]"});
+         },
+         maintenance::Failure::NotOurDatabase, "多余的视图：单位"},
+        {"a table without its indexes",
+         [&](const QString& s) { return changedCopy(s, key, {"drop index [ix_商品信息_商品编号]"}); },
+         maintenance::Failure::NotOurDatabase, "缺少索引：ix_商品信息_商品编号"},
+        {"an extra table", [&](const QString& s) { return changedCopy(s, key, {"create table [备用](x)"}); },
+         maintenance::Failure::NotOurDatabase, "多余的表：备用"},
+        {"a column of another type",
+         [&](const QString& s) {
+             return changedCopy(s, key, {"drop table [单位]", "create table [单位] ([编号] integer primary key "
+                                                           "autoincrement, [单位] blob)"});
+         },
+         maintenance::Failure::NotOurDatabase, "表 单位 的定义与本系统不同"},
+        {"write-ahead journal mode",
+         [&](const QString& s) { return changedCopy(s, key, {"pragma journal_mode = wal"}); },
+         maintenance::Failure::NotOurDatabase, "日志模式（wal）"},
+        {"a FIFO",
+         [](const QString& s) {
+             ::mkfifo(QFile::encodeName(s + "/pipe.vqb").constData(), 0600);
+             return s + "/pipe.vqb";
+         },
+         maintenance::Failure::CopyFailed, "不是普通文件"},
+        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); }, maintenance::Failure::CopyFailed,
+         "不是普通文件"},
+        {"a link to a device",
+         [](const QString& s) {
+             QFile::link("/dev/zero", s + "/zero.vqb");
+             return s + "/zero.vqb";
+         },
+         maintenance::Failure::CopyFailed, "不是普通文件"},
     };
     const QByteArray before = fileHash(paths::databaseFile());
     for (const RestoreRefusal& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir scratch;
         const QString box = c.box(scratch.path());
+        QElapsedTimer clock;
+        clock.start();
         try {
             maintenance::restore(db.dm(), box);
             ADD_FAILURE() << "restored";
         } catch (const maintenance::Error& e) {
             EXPECT_EQ(e.failure(), c.failure);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
         }
+        EXPECT_LT(clock.elapsed(), 1000);
         TrestoreForm form;
         showForm(form);
         form.Edit1->setText(box);
@@ -370,6 +423,60 @@ TEST_F(MaintenanceTest, RestoreFailingBeforeTheRenameLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
     expectDataModuleWorks("0002");
     form.reject();
+}
+
+TEST_F(MaintenanceTest, WhatInterruptedRunsLeftIsRemovedByTheNextRun) {
+    const auto leave = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'L'));
+    };
+    addGoods("0001", "甲");
+    QTemporaryDir folder;
+    leave(folder.filePath("kelb.vqb.part"));
+    const QString file = backupInto(folder.path());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kelb.vqb"});
+
+    const QString data = paths::dataFolder();
+    for (const char* name : {"kelb.vqd.restore", "kelb.vqd.restore-journal"})
+        leave(data + "/" + name);
+    maintenance::restore(db.dm(), file);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList{"kelb.vqd"});
+
+    for (const char* name : {"kelb1.vqd", "kelb1.vqd-journal", "kelb1.vqd.part", "kelb1.vqd.part-journal"})
+        leave(data + "/" + name);
+    maintenance::compact(db.dm());
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    expectDataModuleWorks("0001");
+}
+
+TEST_F(MaintenanceTest, AnOlderInstallationReadableByOthersIsMadePrivateAtTheNextOpen) {
+    db.dm().closeDatabase();
+    ASSERT_EQ(::chmod(QFile::encodeName(paths::dataFolder()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(paths::databaseFile()).constData(), 0644), 0);
+    db.dm().openDatabase();
+    EXPECT_EQ(test::modeOf(paths::dataFolder()), 0700u);
+    EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
+}
+
+TEST_F(MaintenanceTest, BackupsAndReplacedDatabasesAreTheOwnersOnly) {
+    test::Umask open(022);
+    addGoods("0001", "阿莫西林");
+    ASSERT_FALSE(QFileInfo::exists(paths::defaultBackupFolder()));
+    const QString file = backupInto(paths::defaultBackupFolder());
+    EXPECT_EQ(test::modeOf(paths::defaultBackupFolder()), 0700u);
+    EXPECT_EQ(test::modeOf(file), 0600u);
+    maintenance::restore(db.dm(), file);
+    EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
+    maintenance::compact(db.dm());
+    EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
+    // The journal of a write takes the database's mode.
+    bool journalPrivate = false;
+    db.conn().transaction([&] {
+        db.addGoods("0002", "维生素C");
+        journalPrivate = test::modeOf(paths::databaseFile() + "-journal") == 0600u;
+    });
+    EXPECT_TRUE(journalPrivate);
 }
 
 // --- compaction ---------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "platform/core/decimal.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using kelb::Decimal;
 using kelb::Rounding;
@@ -89,4 +91,100 @@ TEST(DecimalText, FixedPlaces) {
     EXPECT_EQ(d("0.005").toString(2), "0.00");
     EXPECT_EQ(d("0.015").toString(2), "0.02");
     EXPECT_DOUBLE_EQ(d("12.34").toDouble(), 12.34);
+}
+
+TEST(DecimalOverflow, ThrowsInsteadOfWrapping) {
+    const Decimal big = d("99999999999999999999999999999999999"); // 35 nines
+    const Decimal tiny = d("0.000000000000000001");
+    struct Case {
+        const char* name;
+        std::function<Decimal()> op;
+    };
+    const Case overflowing[] = {
+        {"huge + tiny needs 53 digits", [&] { return big + tiny; }},
+        {"huge - tiny", [&] { return big - tiny; }},
+        {"huge * huge", [&] { return big * big; }},
+        {"huge * 10000", [&] { return big * d("10000"); }},
+        {"sum past 2^127", [&] { return d("170141183460469231731687303715884105") * d("1000") + d("1000"); }},
+        {"huge / tiny", [&] { return big.divided(tiny, 2); }},
+        {"infinite double", [] { return Decimal::fromDouble(std::numeric_limits<double>::infinity()); }},
+        {"NaN", [] { return Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+        {"1e39 as a double", [] { return Decimal::fromDouble(1e39); }},
+    };
+    for (const Case& c : overflowing)
+        EXPECT_THROW(c.op(), std::overflow_error) << c.name;
+
+    // Near the edge, what fits is exact.
+    EXPECT_EQ((big + d("1")).toString(), "100000000000000000000000000000000000");
+    EXPECT_EQ((-big - d("1")).toString(), "-100000000000000000000000000000000000");
+    EXPECT_EQ((big * d("100")).toString(), "9999999999999999999999999999999999900");
+    EXPECT_EQ((d("0.999999999999999999") * d("0.999999999999999999")).toString(), "0.999999999999999998");
+    // Products of long fractions are rounded to 18 places, not refused.
+    EXPECT_EQ((d("12345678.123456789012345678") * d("87654321.987654321098765432")).toString(),
+              "1082152045389421.359244016380399328");
+    EXPECT_EQ((d("-0.000000000000000001") * d("0.5")).toString(), "0");
+    EXPECT_EQ((d("0.000000000000000003") * d("0.5")).toString(), "0.000000000000000002");
+    EXPECT_EQ(Decimal::fromDouble(9.99e36).toString(), "9990000000000000000000000000000000000");
+    EXPECT_EQ(Decimal::fromDouble(1e-30).toString(), "0");
+}
+
+TEST(DecimalCompare, HugeAgainstTiny) {
+    const Decimal big = d("99999999999999999999999999999999999");
+    const Decimal tiny = d("0.000000000000000001");
+    EXPECT_GT(big, tiny);
+    EXPECT_LT(tiny, big);
+    EXPECT_LT(-big, tiny);
+    EXPECT_LT(-big, -tiny);
+    EXPECT_GT(-tiny, -big);
+    EXPECT_LT(-tiny, big);
+    EXPECT_LT(d("0"), tiny);
+    EXPECT_GT(d("0"), -tiny);
+    EXPECT_EQ(big <=> big, std::strong_ordering::equal);
+    EXPECT_FALSE(big == tiny);
+    EXPECT_EQ(big.toString(2), "99999999999999999999999999999999999.00");
+}
+
+TEST(DecimalExactReal, BoundIsFifteenSignificantDigits) {
+    EXPECT_EQ(kelb::exactRealBound(2).toString(), "10000000000000");
+    EXPECT_EQ(kelb::exactRealBound(3).toString(), "1000000000000");
+    EXPECT_EQ(kelb::exactRealBound(4).toString(), "100000000000");
+    EXPECT_EQ(kelb::exactRealBound(0).toString(), "1000000000000000");
+    EXPECT_TRUE(kelb::fitsExactReal(d("9999999999999.99"), 2));
+    EXPECT_TRUE(kelb::fitsExactReal(d("-9999999999999.99"), 2));
+    EXPECT_FALSE(kelb::fitsExactReal(d("10000000000000"), 2));
+    EXPECT_FALSE(kelb::fitsExactReal(d("-10000000000000"), 2));
+}
+
+// Every value a number box accepts comes back from a stored REAL as written.
+TEST(DecimalExactReal, RoundTripsThroughADouble) {
+    const struct {
+        const char* value;
+        int decimals;
+    } cases[] = {
+        {"0", 2},
+        {"0.01", 2},
+        {"-0.01", 2},
+        {"0.1", 2},
+        {"1.05", 2},
+        {"12345678.91", 2},
+        {"999999999999.99", 2},
+        {"9999999999999.99", 2},
+        {"-9999999999999.99", 2},
+        {"9999999999999.9", 2},
+        {"0.001", 3},
+        {"999999999999.999", 3},
+        {"-999999999999.999", 3},
+        {"0.0001", 4},
+        {"1.2346", 4},
+        {"99999999999.9999", 4},
+        {"999999999999999", 0},
+        {"-999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        const Decimal v = d(c.value);
+        ASSERT_TRUE(kelb::fitsExactReal(v, c.decimals)) << c.value;
+        const Decimal back = Decimal::fromVariant(v.toVariant());
+        EXPECT_EQ(back, v) << c.value;
+        EXPECT_EQ(back.toString(c.decimals), v.toString(c.decimals)) << c.value;
+    }
 }

@@ -1,6 +1,8 @@
 #include "platform/core/clock.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/prompt.h"
+#include "tests/support/scripts.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -267,6 +269,73 @@ TEST_F(CurrencyEditTest, TextThatIsNoNumberIsReportedAndChangesNothing) {
     box->setValue(dec("6"));
     EXPECT_TRUE(box->isValidNumber());
     EXPECT_EQ(box->text(), "6.00");
+}
+
+// The range check every number box goes through: the message names the box and the bound, the focus goes
+// to the box and the handler ends there.
+TEST_F(CurrencyEditTest, RangeCheckRefusesWithTheBound) {
+    QLineEdit* plain = add<QLineEdit>();
+    plain->show();
+    const struct {
+        int decimals; // -1: the plain box with four places
+        const char* text;
+        kelb::ui::Sign sign;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {2, "9999999999999.99", kelb::ui::Sign::Any, ""},
+        {2, "-9999999999999.99", kelb::ui::Sign::Any, ""},
+        {2, "10000000000000", kelb::ui::Sign::Any, "金额超出范围：必须大于-10000000000000且小于10000000000000！"},
+        {2, "-10000000000000", kelb::ui::Sign::Any, "金额超出范围：必须大于-10000000000000且小于10000000000000！"},
+        {2, "-0.01", kelb::ui::Sign::NotNegative, "金额不能小于0！"},
+        {2, "0", kelb::ui::Sign::NotNegative, ""},
+        {2, "-", kelb::ui::Sign::Any, "金额不是有效的数字！"},
+        {2, "-1234567890123456789012345678901234567890", kelb::ui::Sign::Any,
+         "金额超出范围：必须大于-10000000000000且小于10000000000000！"},
+        {2, "1234567890123456789012345678901234567890", kelb::ui::Sign::NotNegative,
+         "金额超出范围：必须小于10000000000000！"},
+        {3, "999999999999.999", kelb::ui::Sign::NotNegative, ""},
+        {3, "1000000000000", kelb::ui::Sign::NotNegative, "金额超出范围：必须小于1000000000000！"},
+        {-1, "", kelb::ui::Sign::NotNegative, ""},
+        {-1, "99999999999.9999", kelb::ui::Sign::NotNegative, ""},
+        {-1, "100000000000", kelb::ui::Sign::NotNegative, "金额超出范围：必须小于100000000000！"},
+        {-1, "1..2", kelb::ui::Sign::Any, "金额不是有效的数字！"},
+    };
+    for (const auto& c : cases) {
+        kelb::test::PromptScript prompts;
+        plain->setFocus();
+        bool passed = false;
+        kelb::ui::runGuarded([&] {
+            if (c.decimals < 0) {
+                plain->setText(c.text);
+                box->setFocus();
+                kelb::ui::checkedNumber(plain, "金额", 4, c.sign);
+            } else {
+                box->setDecimals(c.decimals);
+                box->setText(c.text);
+                kelb::ui::checkedNumber(box, "金额", c.sign);
+            }
+            passed = true;
+        });
+        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.refusal)) << c.text;
+        EXPECT_EQ(passed, *c.refusal == 0) << c.text;
+        if (*c.refusal) {
+            QWidget* checked = c.decimals < 0 ? static_cast<QWidget*>(plain) : box;
+            EXPECT_TRUE(checked->hasFocus()) << c.text;
+        }
+    }
+}
+
+TEST(Guarded, AnOverflowEndsTheHandlerWithAMessage) {
+    kelb::test::PromptScript prompts;
+    bool after = false;
+    kelb::ui::runGuarded([&] {
+        const Decimal big = *Decimal::parse("99999999999999999999999999999999999");
+        (void)(big * big);
+        after = true;
+    });
+    EXPECT_FALSE(after);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].icon, kelb::ui::Icon::Error);
 }
 
 TEST_F(CurrencyEditTest, ReadOnlyBoxIgnoresTyping) {

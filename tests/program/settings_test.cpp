@@ -165,6 +165,7 @@ TEST_F(InputMethodTest, ChosenMethodIsWrittenForTheNextStart) {
     EXPECT_TRUE(iniText().contains("[kelb]"));
     EXPECT_TRUE(iniText().contains("Input=fcitx"));
     EXPECT_EQ(readInputMethodSetting(), "fcitx");
+    EXPECT_EQ(test::modeOf(paths::iniFile()), 0600u) << "the file is its owner's only";
 }
 
 TEST_F(InputMethodTest, NoMethodOfferedWritesAnEmptyName) {

@@ -181,6 +181,16 @@ TEST_F(GoodsDialog, EachRefusalInItsOrder) {
          "库存下限不是有效的数字！", ui::Icon::Error, "Edit4"},
         {"purchase price not a number", [](TspxxszsForm& d) { d.CurrencyEdit1->setText("."); },
          "预设进价不是有效的数字！", ui::Icon::Error, "CurrencyEdit1"},
+        {"negative purchase price", [](TspxxszsForm& d) { d.CurrencyEdit1->setText("-0.01"); },
+         "预设进价不能小于0！", ui::Icon::Error, "CurrencyEdit1"},
+        {"17-digit sale price", [](TspxxszsForm& d) { d.CurrencyEdit2->setText("12345678901234567"); },
+         "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
+        {"sale price at the bound", [](TspxxszsForm& d) { d.CurrencyEdit2->setValue(*Decimal::parse("10000000000000")); },
+         "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
+        {"negative lower limit", [](TspxxszsForm& d) { d.Edit4->setText("-1"); }, "库存下限不能小于0！",
+         ui::Icon::Error, "Edit4"},
+        {"lower limit past four places' bound", [](TspxxszsForm& d) { d.Edit4->setText("100000000000"); },
+         "库存下限超出范围：必须小于100000000000！", ui::Icon::Error, "Edit4"},
     };
     for (const RefusalCase& c : cases) {
         prompts.clear();
@@ -196,6 +206,39 @@ TEST_F(GoodsDialog, EachRefusalInItsOrder) {
         EXPECT_EQ(prompts.shown().back().icon, c.icon) << c.what;
         EXPECT_EQ(db.count("商品信息"), 5) << c.what;
         EXPECT_EQ(column(list(), "商品编号"), QStringList({"0001", "0002", "0003", "0005"})) << c.what;
+    }
+}
+
+// The largest and smallest values the boxes take are written and read back as typed.
+TEST_F(GoodsDialog, TheBoundsOfTheNumberBoxesAreStoredExactly) {
+    const struct {
+        const char *code, *limit, *purchase, *sale;
+    } cases[] = {
+        {"0100", "99999999999.9999", "9999999999999.99", "9999999999999.99"},
+        {"0101", "0.0001", "0.01", "0"},
+        {"0102", "0", "0", "0.01"},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        addWith([&](TspxxszsForm& d) {
+            fillNew(d);
+            d.Edit2->setText(c.code);
+            d.Edit4->setText(c.limit);
+            d.CurrencyEdit1->setText(c.purchase);
+            d.CurrencyEdit2->setText(c.sale);
+            click(d.BitBtn1);
+            EXPECT_FALSE(d.isVisible()) << c.code;
+        });
+        EXPECT_TRUE(prompts.shown().empty()) << c.code;
+        const db::Params key{{"c", QString(c.code)}};
+        const auto stored = [&](const char* column) {
+            return Decimal::fromVariant(
+                db.scalar(QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), key));
+        };
+        EXPECT_EQ(stored("最低库存"), *Decimal::parse(c.limit)) << c.code;
+        EXPECT_EQ(stored("预设进价"), *Decimal::parse(c.purchase)) << c.code;
+        EXPECT_EQ(stored("预设售价"), *Decimal::parse(c.sale)) << c.code;
+        EXPECT_EQ(stored("成本价"), *Decimal::parse(c.purchase)) << c.code;
     }
 }
 
@@ -396,6 +439,14 @@ TEST_F(GoodsDialog, TheFivePricesAreCreatedChangedAndPicked) {
                 EXPECT_EQ(prompts.last(), "售价名称不能为空！");
                 EXPECT_TRUE(e.isVisible());
                 typeInto(e.Edit1, "会员价 ");
+                for (const char* bad : {"12345678901234567", "-1"}) {
+                    e.CurrencyEdit1->setText(bad);
+                    click(e.BitBtn1);
+                    EXPECT_TRUE(e.isVisible()) << bad;
+                    EXPECT_EQ(e.focusWidget(), e.CurrencyEdit1) << bad;
+                }
+                EXPECT_EQ(prompts.texts().mid(prompts.texts().size() - 2),
+                          QStringList({"售价超出范围：必须小于10000000000000！", "售价不能小于0！"}));
                 e.CurrencyEdit1->setValue(*Decimal::parse("15.5"));
                 click(e.BitBtn1);
                 EXPECT_FALSE(e.isVisible());

@@ -129,6 +129,25 @@ TEST_F(CustomerList, AddingWithAnOpeningBalanceWritesTheDocument) {
     EXPECT_EQ(db.count("客户付款单号"), 1);
 }
 
+TEST_F(CustomerList, TheLargestOpeningBalancesReadBackAsTyped) {
+    const struct {
+        const char *name, *balance;
+    } cases[] = {{"甲", "9999999999999.99"}, {"乙", "-9999999999999.99"}, {"丙", "0.01"}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        withDialog(window->SpeedButton1, [&](TkhszsForm& d) {
+            typeInto(d.Edit1, c.name);
+            d.CurrencyEdit1->clear();
+            typeInto(d.CurrencyEdit1, c.balance);
+            click(d.BitBtn1);
+        });
+        EXPECT_TRUE(prompts.shown().empty()) << c.balance;
+        EXPECT_EQ(Decimal::fromVariant(db.scalar("select [我方应收金额] from [客户] where [客户名称]=:n",
+                                                 {{"n", QString::fromUtf8(c.name)}})),
+                  *Decimal::parse(c.balance));
+    }
+}
+
 TEST_F(CustomerList, RefusalsComeInTheirOrderAndSaveNothing) {
     struct RefusalCase {
         const char* name;
@@ -139,6 +158,9 @@ TEST_F(CustomerList, RefusalsComeInTheirOrderAndSaveNothing) {
         {"   ", "abc", "客户名称不能为空！"}, // the name first, whatever the balance
         {" 张三药店 ", "abc", "客户名称不能重复！"}, {"张三药店", "10", "客户名称不能重复！"},
         {"普通客户", "0", "客户名称不能重复！"},     {"新客户", "1.2.3", "期初应收不是有效的数字！"},
+        {"新客户", "999999999999999999999999999999999999",
+         "期初应收超出范围：必须大于-10000000000000且小于10000000000000！"},
+        {"新客户", "-10000000000000", "期初应收超出范围：必须大于-10000000000000且小于10000000000000！"},
     };
     for (const RefusalCase& c : cases) {
         prompts.clear();

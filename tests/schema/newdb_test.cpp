@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -140,7 +141,7 @@ TEST_F(NewDbTest, EncryptedWithTheKeyOnly) {
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     for (const QString& clear : {kKey, kPassword, QStringLiteral("超级用户"),
-                                 QStringLiteral("操作权限集合表"), QStringLiteral("pbkdf2")})
+                                 QStringLiteral("操作权限集合表"), QStringLiteral("argon2id")})
         EXPECT_FALSE(bytes.contains(clear.toUtf8())) << "found in clear: " << clear.toStdString();
     EXPECT_EQ(entries(dir.path()), QStringList{"kelb.vqd"}) << "no temporary file or journal is left";
 }
@@ -272,6 +273,19 @@ TEST_F(InstallTest, NewInstallationHoldsAFreshKeyAndADatabaseOpeningWithIt) {
     schema::createInstallation(other.path(), kPassword);
     EXPECT_NE(kelb::InstallationSettings::load(other.filePath("kelb-install.conf")).databaseKey,
               settings.databaseKey);
+}
+
+TEST_F(InstallTest, FilesAndFoldersMadeAreTheOwnersOnly) {
+    const mode_t old = ::umask(022);
+    schema::createInstallation(program, kPassword);
+    ::umask(old);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    EXPECT_EQ(modeOf(dir.filePath("data")), 0700u);
+    EXPECT_EQ(modeOf(dbFile), 0600u);
+    EXPECT_EQ(modeOf(settingsFile), 0600u);
 }
 
 TEST_F(InstallTest, RefusesAnExistingDatabaseAndChangesNothing) {

@@ -4,13 +4,34 @@
 #include "app/shell/kelbdm.h"
 #include "tests/support/scripts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kelb::test {
 
 inline const QString kInitialPassword = QStringLiteral("init-pass");
+
+// The permission bits of a file or folder (0 when it is missing), e.g. 0600.
+inline unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+// Sets the process umask for the lifetime of the object: files made meanwhile show whether their mode is
+// chosen by the program or left to the umask.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_old;
+};
 
 class TestDatabase {
 public:
