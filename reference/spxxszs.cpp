@@ -2,6 +2,7 @@
 
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "platform/core/numbertext.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
@@ -153,7 +154,7 @@ void TspxxszsForm::prepareEdit(const db::Dataset& goodsList) {
             .toString());
     Edit2->setText(goodsList.text("商品编号"));
     Edit3->setText(goodsList.text("商品名称")); // recomputes 简拼; the stored one is put in below
-    Edit4->setText(Decimal::fromVariant(goodsList.value("最低库存")).toString());
+    Edit4->setText(numberText(goodsList.value("最低库存")));
     Edit5->setText(goodsList.text("生产厂商"));
     Edit6->setText(goodsList.text("备注"));
     Edit7->setText(goodsList.text("批准文号"));

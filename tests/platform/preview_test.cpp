@@ -302,22 +302,23 @@ TEST_F(PreviewTest, APrintAfterAFailedPrintGoesToTheFileChosenInTheSetUp) {
     }
 }
 
-TEST_F(PreviewTest, APrinterNotChosenSaysSo) {
+TEST_F(PreviewTest, APrinterOrFileNotChosenSaysSo) {
     open(1);
     QPrinter& p = preview->printer();
-    p.setOutputFormat(QPrinter::NativeFormat);
-    p.setPrinterName(QString());
-    if (p.outputFormat() != QPrinter::NativeFormat || !p.printerName().isEmpty())
-        GTEST_SKIP() << "this machine's printing has no printer-less native mode";
-    click("printButton");
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有选择打印机"))) << prompts.last().toStdString();
-
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QString());
     click("printButton");
-    ASSERT_EQ(prompts.shown().size(), 2u);
+    ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有指定输出文件"))) << prompts.last().toStdString();
+
+    // Where the machine's printing has a native mode, no printer chosen in it is named as the reason.
+    p.setOutputFormat(QPrinter::NativeFormat);
+    p.setPrinterName(QString());
+    if (p.outputFormat() == QPrinter::NativeFormat && p.printerName().isEmpty()) {
+        click("printButton");
+        ASSERT_EQ(prompts.shown().size(), 2u);
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有选择打印机"))) << prompts.last().toStdString();
+    }
 }
 
 TEST_F(PreviewTest, APreviewOpenedFromAModalWindowTakesInputAtOnce) {
