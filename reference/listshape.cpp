@@ -57,6 +57,12 @@ ListReport::ListReport(const QString& title, const std::vector<ReportColumn>& co
     QuickRep1.summary.height = 10;
     QuickRep1.summary.add(Element::line({0, 1, 190, 0}));
     if (withCount) QuickRep1.summary.add(Element::label("QRLabelCount", {0, 3, 60, 6}, {}));
+
+    // The page number at the foot of every page, so that the sheets of a long list stay in order.
+    QuickRep1.pageFooter.height = 8;
+    QuickRep1.pageFooter.add(
+        Element::pageNumber("QRPageNumber", {0, 2, 95, 5}, QStringLiteral("第 %1 页")).aligned(Align::Right));
+    QuickRep1.pageFooter.add(Element::pageCount("QRPageCount", {95, 2, 95, 5}, QStringLiteral("，共 %1 页")));
 }
 
 namespace {
