@@ -332,7 +332,8 @@ TEST_F(PartyRules, AListOfManyPagesNumbersEveryPageAndRightAlignsItsAmounts) {
         const report::PageItem* footer = page.find("QRPageNumber");
         ASSERT_TRUE(footer);
         for (const report::PageItem& item : page.items) {
-            if (item.band == report::BandKind::Detail) EXPECT_LE(item.rect.bottom(), footer->rect.top());
+            if (item.band != report::BandKind::Detail) continue;
+            EXPECT_LE(item.rect.bottom(), footer->rect.top());
         }
     }
     const report::Page& first = laidOut.pages.front();
