@@ -3,6 +3,7 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/keys.h"
@@ -102,6 +103,7 @@ ListEditDialog::ListEditDialog(const ListShape& shape, QWidget* parent) : QDialo
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::FocusFirstInputOnShow(this);
 }
 
 void ListEditDialog::setPanel(QWidget* panel) {
@@ -220,6 +222,7 @@ ListFilterDialog::ListFilterDialog(const QString& caption, const ListShape& shap
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

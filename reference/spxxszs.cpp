@@ -3,6 +3,7 @@
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "platform/core/numbertext.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
@@ -103,6 +104,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     priceList = new TspsjlbForm(CurrencyEdit2, this);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(Edit3, &QLineEdit::textChanged, this,
             [this](const QString& name) { Edit8->setText(reference::PinyinInitials(name)); });
     connect(Panel1, &reference::CategoryPicker::picked, this, [this](qint32 id, const QString& caption) {

@@ -108,6 +108,24 @@ struct AddRefusal {
     const char* leftAgain;
 };
 
+TEST_F(OperatorsTest, AddDialogOpensWithTheFocusInTheNameBoxEachTime) {
+    TczszForm form;
+    openWindow(form);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QWidget* focused = nullptr;
+        modals.then<TgzrysingleForm>([&](TgzrysingleForm& d) {
+            focused = d.focusWidget();
+            EXPECT_EQ(focused, d.Edit1);
+            d.BitBtn2->setFocus();
+            d.reject();
+        });
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(modals.done());
+        EXPECT_NE(focused, nullptr);
+    }
+}
+
 TEST_F(OperatorsTest, AddDialogRefusesAndWritesNothing) {
     db.addOperator("张三", "pw");
     const AddRefusal cases[] = {
