@@ -25,13 +25,6 @@
 namespace kelb {
 
 namespace {
-QPushButton* smallButton(QWidget* parent, const char* name, const char* hint) {
-    QPushButton* b = ui::namedButton(parent, name, "…");
-    b->setToolTip(hint);
-    b->setFixedWidth(28);
-    return b;
-}
-
 QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -48,7 +41,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     Edit1 = lineEdit(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setToolTip("点击后面按钮选择所属类别");
-    SpeedButton5 = smallButton(GroupBox1, "SpeedButton5", "选择所属类别");
+    SpeedButton5 = ui::chooserButton(GroupBox1, "SpeedButton5", "选择所属类别", Edit1);
     Edit2 = lineEdit(GroupBox1, "Edit2");
     Edit3 = lineEdit(GroupBox1, "Edit3");
     Edit8 = lineEdit(GroupBox1, "Edit8");
@@ -56,10 +49,10 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    SpeedButton1 = smallButton(GroupBox1, "SpeedButton1", "设置规格型号");
+    SpeedButton1 = ui::chooserButton(GroupBox1, "SpeedButton1", "设置规格型号", ComboBox2);
     ComboBox3 = new QComboBox(GroupBox1);
     ComboBox3->setObjectName("ComboBox3");
-    SpeedButton2 = smallButton(GroupBox1, "SpeedButton2", "设置商品单位");
+    SpeedButton2 = ui::chooserButton(GroupBox1, "SpeedButton2", "设置商品单位", ComboBox3);
     Edit7 = lineEdit(GroupBox1, "Edit7");
     Edit4 = lineEdit(GroupBox1, "Edit4");
     ui::FilterNumericKey(Edit4);
@@ -68,7 +61,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     CurrencyEdit1->setObjectName("CurrencyEdit1");
     CurrencyEdit2 = new ui::CurrencyEdit(GroupBox1);
     CurrencyEdit2->setObjectName("CurrencyEdit2");
-    SpeedButton4 = smallButton(GroupBox1, "SpeedButton4", "设置商品售价");
+    SpeedButton4 = ui::chooserButton(GroupBox1, "SpeedButton4", "设置商品售价", CurrencyEdit2);
     Edit5 = lineEdit(GroupBox1, "Edit5");
     Edit6 = lineEdit(GroupBox1, "Edit6");
     applyStartupInputMethod({Edit2, Edit3, Edit5, Edit6});
