@@ -84,7 +84,8 @@ TDorpPreview::TDorpPreview(QWidget* parent)
         return QIcon::fromTheme(QString::fromLatin1(themeName), s->standardIcon(fallback));
     };
     addButton(QStringLiteral("fitHeightButton"), QStringLiteral("按页面高度显示"),
-              icon("zoom-fit-best", QStyle::SP_ToolBarVerticalExtensionButton), [this] { zoomToPageHeight(); });
+              icon("zoom-fit-best", QStyle::SP_ToolBarVerticalExtensionButton),
+              [this] { zoomToPageHeight(); });
     addButton(QStringLiteral("fitWidthButton"), QStringLiteral("按页面宽度显示"),
               icon("view-fullscreen", QStyle::SP_ToolBarHorizontalExtensionButton),
               [this] { zoomToPageWidth(); });
@@ -278,7 +279,8 @@ void copyPrinterSetup(const QPrinter& from, QPrinter& to) {
 
 QString printProblem(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().isEmpty()) return QStringLiteral("没有指定输出文件。请在“打印机和页面设置”中选择。");
+        if (printer.outputFileName().isEmpty())
+            return QStringLiteral("没有指定输出文件。请在“打印机和页面设置”中选择。");
         const QFileInfo file(printer.outputFileName());
         if (!file.absoluteDir().exists())
             return QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(file.absolutePath()));

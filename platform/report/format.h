@@ -27,8 +27,8 @@ struct Format {
 std::optional<Decimal> shownDecimal(const QVariant& value);
 
 // NULL writes as empty text. Numbers are written from their numberText (plain: as it is; fixed: rounded half
-// to even to the places asked). A date format reads 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss' text; text that is neither prints as it
-// is.
+// to even to the places asked). A date format reads 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss' text; text that is
+// neither prints as it is.
 QString formatValue(const QVariant& value, const Format& format);
 
 } // namespace kelb::report

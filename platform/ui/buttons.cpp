@@ -1,13 +1,13 @@
 #include "platform/ui/buttons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace kelb::ui {
 

@@ -44,7 +44,7 @@ QWidget* firstInput(QWidget* form) {
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         // The line edit inside an editable combo box or a spin box is reached through its box.
         if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) ||
-                                          qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+                                            qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
             continue;
         if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form)) continue;
         if (!(w->focusPolicy() & Qt::TabFocus)) continue;

@@ -5,18 +5,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QWindow>
 #include <QFile>
-#include <QPushButton>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -97,8 +97,8 @@ TEST_F(PreviewTest, OpensMaximisedAt66PercentWithItsToolBar) {
     }
     // The page display ("n / m") stands between the page buttons and has no hint.
     EXPECT_EQ(seen, (QStringList{"按页面高度显示", "按页面宽度显示", "按实际大小显示", "任意比例调节", "|",
-                                 "第一页", "前一页", "", "后一页", "最后一页", "|", "打印机和页面设置", "打印",
-                                 "|", "关闭"}));
+                                 "第一页", "前一页", "", "后一页", "最后一页", "|", "打印机和页面设置",
+                                 "打印", "|", "关闭"}));
     EXPECT_EQ(preview->pageText(), "1 / 3");
     for (const char* name :
          {"fitHeightButton", "fitWidthButton", "actualSizeButton", "firstPageButton", "priorPageButton",
@@ -259,7 +259,8 @@ TEST_F(PreviewTest, PrinterSetupUsesTheModalRunnerAndPrintPrintsEveryPage) {
     preview->printer().setOutputFileName(dir.filePath("no/such/folder/out.pdf"));
     click("printButton");
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("打印失败：文件夹“"))) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("打印失败：文件夹“")))
+        << prompts.last().toStdString();
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("不存在"))) << prompts.last().toStdString();
     EXPECT_TRUE(preview->isVisible());
 }
@@ -317,7 +318,8 @@ TEST_F(PreviewTest, APrinterOrFileNotChosenSaysSo) {
     if (p.outputFormat() == QPrinter::NativeFormat && p.printerName().isEmpty()) {
         click("printButton");
         ASSERT_EQ(prompts.shown().size(), 2u);
-        EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有选择打印机"))) << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有选择打印机")))
+            << prompts.last().toStdString();
     }
 }
 
@@ -325,7 +327,8 @@ TEST_F(PreviewTest, APreviewOpenedFromAModalWindowTakesInputAtOnce) {
     QDialog list;
     list.setWindowTitle("list");
     auto* printButton = new QPushButton("打印", &list);
-    QObject::connect(printButton, &QPushButton::clicked, &list, [&] { preview = ShowReportPreview(pages(3)); });
+    QObject::connect(printButton, &QPushButton::clicked, &list,
+                     [&] { preview = ShowReportPreview(pages(3)); });
     bool checked = false;
     modals.then<QDialog>([&](QDialog& d) {
         QTest::mouseClick(printButton, Qt::LeftButton);

@@ -1,13 +1,13 @@
 // Every add, change and filter dialog of the reference lists opens with the focus in its first box that
 // takes typing, at every opening, so that the first keys a person types are not lost.
+#include "reference/ckcx.h"
 #include "reference/cksz.h"
 #include "reference/ckszs.h"
-#include "reference/ckcx.h"
 #include "reference/gyssz.h"
 #include "reference/gysszs.h"
+#include "reference/khcx.h"
 #include "reference/khsz.h"
 #include "reference/khszs.h"
-#include "reference/khcx.h"
 #include "reference/spjbxx.h"
 #include "reference/spjbxxs.h"
 #include "reference/spxxsz.h"
