@@ -10,8 +10,8 @@
 #include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kelb {
