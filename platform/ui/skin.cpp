@@ -38,7 +38,7 @@ QToolButton:hover { background: #d8e4f0; border: 1px solid #a9bdd2; }
 QMenuBar { background: #e4eaf1; }
 QMenuBar::item:selected, QMenu::item:selected { background: #4a78a8; color: #ffffff; }
 QStatusBar { background: #e4eaf1; color: #2f4a66; }
-QHeaderView::section { background: #dde5ee; border: 1px solid #b8c4d0; padding: 2px 4px; }
+QHeaderView::section { background: #dde5ee; border: 1px solid #b8c4d0; border-left: none; padding: 2px 0px; }
 QTabBar::tab { background: #dde5ee; border: 1px solid #b8c4d0; padding: 4px 12px; }
 QTabBar::tab:selected { background: #ffffff; }
 )");

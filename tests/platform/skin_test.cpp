@@ -8,8 +8,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,24 +27,49 @@ TEST_F(Skin, ANinePointChineseFontInWhichTheGivenWidthsHoldHeadingsAndValues) {
     EXPECT_EQ(font.families().value(0), kelb::ui::kSkinFontFamily);
     EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x89c4))) << "规 renders";
 
-    QTableView grid;
-    QHeaderView* header = grid.horizontalHeader();
-    // Pixels around the text: the style sheet's section padding and border, and the cell's margins.
-    constexpr int kHeadRoom = 2 * 4 + 2, kCellRoom = 2 * 4;
-    const QFontMetrics head(header->font()), cell(grid.font());
+    // The goods list's headings at the widths its layout gives them, and values that fit (longer ones are
+    // elided).
     struct Case {
         const char* heading;
-        const char* value;
         int width;
+        const char* value;
     } cases[] = {
-        {"规格型号", "0.25g*24粒", 70}, {"单位", "盒", 50},
-        {"库存数量", "12345.5", 70},    {"预设售价", "124.449", 70},
-        {"商品编号", "00012345", 80},   {"商品名称", "阿莫西林胶囊", 120},
-        {"操作权限", "", 80},           {"系统功能名称", "药品库存报警", 150},
+        {"商品编号", 80, "00012345"}, {"商品名称", 120, "阿莫西林胶囊"},
+        {"禁用", 70, "否"},           {"单位", 50, "盒"},
+        {"规格型号", 50, "10ml"},     {"批准文号", 70, "H1234567"},
+        {"最低库存", 70, "1000"},     {"预设进价", 70, "98.45"},
+        {"预设售价", 80, "124.449"},  {"库存数量", 120, "12345.5"},
+        {"操作权限", 80, ""},         {"系统功能名称", 150, "药品库存报警"},
     };
+    // A heading is shown whole when its ink at the given width is as wide as at a generous one.
+    QStandardItemModel model(1, 1);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(400, 100);
+    QHeaderView* header = grid.horizontalHeader();
+    auto inkWidth = [&](int sectionWidth) {
+        header->resizeSection(0, sectionWidth);
+        const QImage image = header->grab(QRect(0, 0, sectionWidth, header->height())).toImage();
+        int left = image.width(), right = -1;
+        // Dark pixels off the section's edges (its borders) are the text.
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 1; x < image.width() - 1; ++x)
+                if (qGray(image.pixel(x, y)) < 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right < 0 ? 0 : right - left + 1;
+    };
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QFontMetrics cell(grid.font());
+    constexpr int kCellRoom = 2 * 4; // the cell's text margins
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
-        EXPECT_LE(head.horizontalAdvance(QString::fromUtf8(c.heading)) + kHeadRoom, c.width);
+        model.setHorizontalHeaderItem(0, new QStandardItem(QString::fromUtf8(c.heading)));
+        const int whole = inkWidth(300);
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(inkWidth(c.width), whole);
         EXPECT_LE(cell.horizontalAdvance(QString::fromUtf8(c.value)) + kCellRoom, c.width);
     }
 }
