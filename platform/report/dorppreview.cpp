@@ -129,6 +129,8 @@ TDorpPreview::TDorpPreview(QWidget* parent)
     m_area->viewport()->setPalette(pal);
     m_area->viewport()->setBackgroundRole(QPalette::Window);
     m_area->viewport()->setAutoFillBackground(true);
+    // The program's style sheet paints window backgrounds; the preview's ground stays green under it.
+    m_area->setStyleSheet(QStringLiteral("QScrollArea#previewArea { background: rgb(0, 128, 0); }"));
     m_view = new PageView;
     m_area->setWidget(m_view);
     setCentralWidget(m_area);

@@ -1,5 +1,6 @@
 // The program's look as the start-up applies it: the font the grid widths were made for, "*" in password
 // boxes and the icon theme the tool buttons draw from. A program of its own, so the skin stays here.
+#include "platform/report/dorppreview.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -83,6 +86,19 @@ TEST_F(Skin, PasswordBoxesEchoStars) {
     QLineEdit plain;
     plain.setText("abc");
     EXPECT_EQ(plain.displayText(), "abc");
+}
+
+TEST_F(Skin, ThePreviewKeepsItsGreenGround) {
+    kelb::report::LaidOutReport pages;
+    pages.pages.push_back(kelb::report::Page{1, {}});
+    QPointer<kelb::report::TDorpPreview> preview = kelb::report::ShowReportPreview(pages);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    auto* area = preview->findChild<QScrollArea*>("previewArea");
+    ASSERT_NE(area, nullptr);
+    const QImage shot = area->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0, 128, 0));
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, shot.height() - 3)), QColor(0, 128, 0));
+    preview->close();
 }
 
 TEST_F(Skin, ToolIconsComeFromTheThemeWhereTheDesktopHasNone) {
