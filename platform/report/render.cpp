@@ -117,7 +117,8 @@ void renderPage(QPainter& p, const Page& page, double dpm) {
                 const double inset = item.frame.any() ? kTextInsetMm * dpm : 0;
                 const QRectF box = r.adjusted(inset, 0, -inset, 0);
                 // A value longer than its cell ends in "…" rather than being cut off mid-character.
-                const QString text = QFontMetricsF(p.font()).elidedText(item.text, Qt::ElideRight, box.width());
+                const QString text =
+                    QFontMetricsF(p.font()).elidedText(item.text, Qt::ElideRight, box.width());
                 p.drawText(box, textFlags(item), text);
             }
             break;
