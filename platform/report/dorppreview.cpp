@@ -124,13 +124,10 @@ TDorpPreview::TDorpPreview(QWidget* parent)
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewArea"));
     m_area->setAlignment(Qt::AlignCenter);
-    QPalette pal = m_area->viewport()->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    m_area->viewport()->setPalette(pal);
-    m_area->viewport()->setBackgroundRole(QPalette::Window);
-    m_area->viewport()->setAutoFillBackground(true);
-    // The program's style sheet paints window backgrounds; the preview's ground stays green under it.
-    m_area->setStyleSheet(QStringLiteral("QScrollArea#previewArea { background: rgb(0, 128, 0); }"));
+    // A style sheet of its own, so that the program's style sheet (which paints window backgrounds) leaves
+    // the ground green.
+    m_area->setStyleSheet(
+        QStringLiteral("QScrollArea#previewArea { background: %1; }").arg(kBackground.name()));
     m_view = new PageView;
     m_area->setWidget(m_view);
     setCentralWidget(m_area);
