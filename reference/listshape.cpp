@@ -3,6 +3,7 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/keys.h"
@@ -57,6 +58,12 @@ ListReport::ListReport(const QString& title, const std::vector<ReportColumn>& co
     QuickRep1.summary.height = 10;
     QuickRep1.summary.add(Element::line({0, 1, 190, 0}));
     if (withCount) QuickRep1.summary.add(Element::label("QRLabelCount", {0, 3, 60, 6}, {}));
+
+    // The page number at the foot of every page, so that the sheets of a long list stay in order.
+    QuickRep1.pageFooter.height = 8;
+    QuickRep1.pageFooter.add(
+        Element::pageNumber("QRPageNumber", {0, 2, 95, 5}, QStringLiteral("第 %1 页")).aligned(Align::Right));
+    QuickRep1.pageFooter.add(Element::pageCount("QRPageCount", {95, 2, 95, 5}, QStringLiteral("，共 %1 页")));
 }
 
 namespace {
@@ -96,6 +103,7 @@ ListEditDialog::ListEditDialog(const ListShape& shape, QWidget* parent) : QDialo
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::FocusFirstInputOnShow(this);
 }
 
 void ListEditDialog::setPanel(QWidget* panel) {
@@ -214,6 +222,7 @@ ListFilterDialog::ListFilterDialog(const QString& caption, const ListShape& shap
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

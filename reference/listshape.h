@@ -45,12 +45,13 @@ struct ListShape {
 struct ReportColumn {
     QString title;
     QString field;
-    double width; // mm
-    bool amount = false;
+    double width;        // mm
+    bool amount = false; // money and quantities print right-aligned
 };
 
 // A list report, A4 portrait: the title, the print time ("QRLabelTime"), the column heads
-// ("Head_<field>") over the fields ("Field_<field>"), and with a count the "QRLabelCount" in the summary.
+// ("Head_<field>") over the fields ("Field_<field>"), with a count the "QRLabelCount" in the summary, and
+// "第 n 页，共 m 页" ("QRPageNumber", "QRPageCount") at the foot of every page.
 class ListReport {
 public:
     ListReport(const QString& title, const std::vector<ReportColumn>& columns, bool withCount);

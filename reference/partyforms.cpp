@@ -5,6 +5,7 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/keys.h"
@@ -198,6 +199,7 @@ PartyPicker::PartyPicker(PartyKind kind, const QString& caption, QWidget* parent
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     Edit1 = makeLineEdit(this, "Edit1");
     applyStartupInputMethod({Edit1});
+    ui::FocusFirstInputOnShow(this);
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
     BitBtn1 = ui::namedButton(this, "BitBtn1", customer ? "新增客户" : "新增供货商");

@@ -2,6 +2,7 @@
 
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
@@ -49,6 +50,7 @@ TspsjxgForm::TspsjxgForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

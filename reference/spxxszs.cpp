@@ -2,6 +2,8 @@
 
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "platform/core/numbertext.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
@@ -23,13 +25,6 @@
 namespace kelb {
 
 namespace {
-QPushButton* smallButton(QWidget* parent, const char* name, const char* hint) {
-    QPushButton* b = ui::namedButton(parent, name, "…");
-    b->setToolTip(hint);
-    b->setFixedWidth(28);
-    return b;
-}
-
 QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -46,7 +41,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     Edit1 = lineEdit(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setToolTip("点击后面按钮选择所属类别");
-    SpeedButton5 = smallButton(GroupBox1, "SpeedButton5", "选择所属类别");
+    SpeedButton5 = ui::chooserButton(GroupBox1, "SpeedButton5", "选择所属类别", Edit1);
     Edit2 = lineEdit(GroupBox1, "Edit2");
     Edit3 = lineEdit(GroupBox1, "Edit3");
     Edit8 = lineEdit(GroupBox1, "Edit8");
@@ -54,10 +49,10 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    SpeedButton1 = smallButton(GroupBox1, "SpeedButton1", "设置规格型号");
+    SpeedButton1 = ui::chooserButton(GroupBox1, "SpeedButton1", "设置规格型号", ComboBox2);
     ComboBox3 = new QComboBox(GroupBox1);
     ComboBox3->setObjectName("ComboBox3");
-    SpeedButton2 = smallButton(GroupBox1, "SpeedButton2", "设置商品单位");
+    SpeedButton2 = ui::chooserButton(GroupBox1, "SpeedButton2", "设置商品单位", ComboBox3);
     Edit7 = lineEdit(GroupBox1, "Edit7");
     Edit4 = lineEdit(GroupBox1, "Edit4");
     ui::FilterNumericKey(Edit4);
@@ -66,7 +61,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     CurrencyEdit1->setObjectName("CurrencyEdit1");
     CurrencyEdit2 = new ui::CurrencyEdit(GroupBox1);
     CurrencyEdit2->setObjectName("CurrencyEdit2");
-    SpeedButton4 = smallButton(GroupBox1, "SpeedButton4", "设置商品售价");
+    SpeedButton4 = ui::chooserButton(GroupBox1, "SpeedButton4", "设置商品售价", CurrencyEdit2);
     Edit5 = lineEdit(GroupBox1, "Edit5");
     Edit6 = lineEdit(GroupBox1, "Edit6");
     applyStartupInputMethod({Edit2, Edit3, Edit5, Edit6});
@@ -102,6 +97,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     priceList = new TspsjlbForm(CurrencyEdit2, this);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(Edit3, &QLineEdit::textChanged, this,
             [this](const QString& name) { Edit8->setText(reference::PinyinInitials(name)); });
     connect(Panel1, &reference::CategoryPicker::picked, this, [this](qint32 id, const QString& caption) {
@@ -153,7 +149,7 @@ void TspxxszsForm::prepareEdit(const db::Dataset& goodsList) {
             .toString());
     Edit2->setText(goodsList.text("商品编号"));
     Edit3->setText(goodsList.text("商品名称")); // recomputes 简拼; the stored one is put in below
-    Edit4->setText(Decimal::fromVariant(goodsList.value("最低库存")).toString());
+    Edit4->setText(numberText(goodsList.value("最低库存")));
     Edit5->setText(goodsList.text("生产厂商"));
     Edit6->setText(goodsList.text("备注"));
     Edit7->setText(goodsList.text("批准文号"));

@@ -1,6 +1,7 @@
 #include "reference/valueform.h"
 
 #include "app/shell/srf.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/prompt.h"
 
@@ -35,6 +36,7 @@ ValueForm::ValueForm(const QString& title, const QString& label, int boxWidth, Q
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::FocusFirstInputOnShow(this);
 }
 
 } // namespace kelb

@@ -22,12 +22,13 @@ namespace {
 
 const QString kSuperUser = QStringLiteral("超级用户");
 
-void seed(db::Connection& conn, const QString& password) {
+void seed(db::Connection& conn, const QString& password, const QString& orgName) {
     conn.exec(QStringLiteral("insert into \"操作人员\" (\"操作人员\", \"操作密码\") values (:czry, :czmm)"),
               {{"czry", kSuperUser}, {"czmm", kelb::password::hash(password)}});
     conn.exec(
         QStringLiteral("insert into \"用户信息\" (\"用户名称\", \"联系电话\", \"电子邮箱\", \"公司网址\", "
-                       "\"联系地址\", \"图片路径\") values ('', '', '', '', '', '')"));
+                       "\"联系地址\", \"图片路径\") values (:mc, '', '', '', '', '')"),
+        {{"mc", orgName}});
     conn.exec(
         QStringLiteral("insert into \"客户\" (\"客户名称\", \"联系人\", \"联系电话\", \"我方应收金额\", "
                        "\"联系地址\", \"备注\") values (:mc, '', '', 0.0, '', '')"),
@@ -84,7 +85,8 @@ void restoreSettings(const QString& file, const std::optional<QByteArray>& befor
 
 } // namespace
 
-void createDatabase(const QString& file, const QString& key, const QString& initialPassword) {
+void createDatabase(const QString& file, const QString& key, const QString& initialPassword,
+                    const QString& orgName) {
     const QString password = initialPassword.trimmed();
     if (key.isEmpty()) throw DbError(QStringLiteral("数据库密码为空，不能创建未加密的数据库"));
     if (password.isEmpty()) throw DbError(QStringLiteral("超级用户的初始密码不能为空"));
@@ -100,7 +102,7 @@ void createDatabase(const QString& file, const QString& key, const QString& init
         conn.transaction([&] {
             for (const QString& statement : createStatements())
                 conn.exec(statement);
-            seed(conn, password);
+            seed(conn, password, orgName.trimmed());
         });
         conn.close();
     } catch (const DbError& e) {
@@ -121,7 +123,8 @@ void createDatabase(const QString& file, const QString& key, const QString& init
     db::syncFolder(target.absolutePath());
 }
 
-InstallResult createInstallation(const QString& programFolder, const QString& initialPassword) {
+InstallResult createInstallation(const QString& programFolder, const QString& initialPassword,
+                                 const QString& orgName) {
     if (!QFileInfo(programFolder).isDir())
         throw DbError(QStringLiteral("程序文件夹不存在：%1").arg(programFolder));
     if (initialPassword.trimmed().isEmpty()) throw DbError(QStringLiteral("超级用户的初始密码不能为空"));
@@ -153,7 +156,7 @@ InstallResult createInstallation(const QString& programFolder, const QString& in
     try {
         if (madeDataFolder && !paths::makePrivateFolder(dataFolder))
             throw DbError(QStringLiteral("无法创建数据文件夹：%1").arg(dataFolder));
-        createDatabase(result.databaseFile, settings.databaseKey, initialPassword);
+        createDatabase(result.databaseFile, settings.databaseKey, initialPassword, orgName);
     } catch (...) {
         if (madeDataFolder) QDir().rmdir(dataFolder);
         if (wroteSettings) restoreSettings(result.settingsFile, before);

@@ -4,11 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only what the program needs: the program and the new-database tool (tests and benchmarks are built by
+# scripts/test.sh).
+bash scripts/build.sh kelb kelb-newdb
 export KELB_HOME="${KELB_HOME:-$PWD/local}"
 mkdir -p "$KELB_HOME"
 if [ ! -f "$KELB_HOME/data/kelb.vqd" ]; then
-  # Asks for the initial password of 超级用户 unless KELB_INITIAL_PASSWORD is set.
+  # Asks for the initial password of 超级用户 and the organisation's name unless KELB_INITIAL_PASSWORD
+  # and KELB_ORG_NAME are set.
   build/tools/kelb-newdb
 fi
 exec build/app/program/kelb "$@"

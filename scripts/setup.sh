@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlcipher-dev sqlcipher sqlite3 libssl-dev libsodium-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-noto-cjk)
+          fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 // kelb-newdb: sets up a new installation (settings with a random database key, data/kelb.vqd with every
 // table and the seed rows) in the program folder (KELB_HOME or the executable's folder). The initial
 // password of 超级用户 comes from KELB_INITIAL_PASSWORD or is asked twice on the terminal; neither it nor the
-// key is ever printed.
+// key is ever printed. The organisation's name (shown in the caption and on prints; may be left empty) comes
+// from KELB_ORG_NAME or is asked on the terminal.
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "schema/newdb.h"
@@ -61,6 +62,18 @@ std::optional<QString> initialPassword() {
     return first;
 }
 
+// The organisation's name: KELB_ORG_NAME when set (also empty), else asked on a terminal, else empty.
+std::optional<QString> orgName() {
+    if (qEnvironmentVariableIsSet("KELB_ORG_NAME")) return qEnvironmentVariable("KELB_ORG_NAME");
+    if (!::isatty(STDIN_FILENO)) return QString();
+    const QString prompt = QStringLiteral("使用单位名称（可留空，以后在“用户信息”中修改）：");
+    std::fputs(prompt.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return QString::fromLocal8Bit(line.c_str()).trimmed();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,8 +84,11 @@ int main(int argc, char** argv) {
         say(stderr, QStringLiteral("超级用户的初始密码不能为空，没有创建数据库。"));
         return 1;
     }
+    const std::optional<QString> organisation = orgName();
+    if (!organisation) return 1;
     try {
-        const auto result = kelb::schema::createInstallation(kelb::paths::programFolder(), *password);
+        const auto result =
+            kelb::schema::createInstallation(kelb::paths::programFolder(), *password, *organisation);
         say(stdout, QStringLiteral("已创建数据库：%1").arg(result.databaseFile));
         return 0;
     } catch (const kelb::db::DbError& e) {

@@ -16,8 +16,11 @@
 #include "platform/ui/skin.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 // The subsystems register the openers of their windows under the names of the main window's entries.
 #include "app/shell/registershell.h"
@@ -32,6 +35,7 @@ Program::~Program() {
     // Forms go before the data module they use, the last created first.
     while (!m_forms.empty()) m_forms.pop_back();
     m_dm.reset();
+    if (m_qtTranslator) m_app.removeTranslator(m_qtTranslator.get());
 }
 
 template <class T> T* Program::create() {
@@ -43,6 +47,7 @@ template <class T> T* Program::create() {
 
 bool Program::start() {
     QCoreApplication::setApplicationName(QStringLiteral("澄岭门诊收费管理系统"));
+    loadQtTranslation();
     ui::applySkin(m_app);
 
     auto splash = std::make_unique<TsplashForm>();
@@ -94,6 +99,19 @@ void Program::createForms() {
     main->refreshEntries();
     QObject::connect(login, &TLoginForm::ended, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
+
+void Program::loadQtTranslation() {
+    if (m_qtTranslator) return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without the translation Qt's dialogs stay in English; the program works all the same.
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    m_app.installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
+}
+
+bool Program::qtTranslationLoaded() const { return m_qtTranslator != nullptr; }
 
 void Program::applyInputMethod() {
     // The name, contact, note and search boxes that take Chinese text.

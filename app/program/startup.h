@@ -6,6 +6,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 namespace kelb {
 
@@ -27,6 +28,8 @@ public:
     int run();
 
     TkelbDMForm* dataModule() const { return m_dm.get(); }
+    // Qt's own Chinese texts (file, print and page set-up dialogs) are loaded.
+    bool qtTranslationLoaded() const;
     TLoginForm* login() const;
     TmainForm* mainWindow() const;
     // The one instance of a form class, nullptr when the program has none (or start-up failed).
@@ -40,8 +43,10 @@ private:
     template <class T> T* create();
     void createForms();
     void applyInputMethod();
+    void loadQtTranslation();
 
     QApplication& m_app;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<TkelbDMForm> m_dm;
     std::vector<std::unique_ptr<QWidget>> m_forms; // in creation order; freed in reverse
 };

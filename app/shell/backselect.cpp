@@ -3,6 +3,7 @@
 #include "app/shell/kelbdm.h"
 #include "app/shell/mainport.h"
 #include "platform/core/paths.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -66,6 +67,7 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("软件主界面背景图片选择"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    ui::FocusFirstInputOnShow(this);
     Edit1 = new QLineEdit(QStringLiteral("450"), this);
     Edit1->setObjectName("Edit1");
     Edit2 = new QLineEdit(QStringLiteral("300"), this);

@@ -2,6 +2,7 @@
 
 #include "app/shell/login.h"
 #include "app/shell/session.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -44,6 +45,7 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { change(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

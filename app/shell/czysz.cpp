@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kelb {
@@ -19,6 +20,16 @@ namespace {
 // Matches no operator, so that the rights grid shows its titles and no rows.
 const QString kNoOperator = QStringLiteral("XXXYYYZZZ");
 const QString kRightField = QStringLiteral("操作权限");
+const QList<std::pair<int, int>> kOperatorWidths = {{0, 80}};
+const QList<std::pair<int, int>> kRightsWidths = {{1, 122}, {2, 150}, {3, 80}};
+
+// The width a grid needs to show these columns whole: theirs, its frame and a vertical scroll bar.
+int widthFor(const QTableView* grid, const QList<std::pair<int, int>>& widths) {
+    int w = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (const auto& column : widths)
+        w += column.second;
+    return w;
+}
 } // namespace
 
 TczszForm::TczszForm(QWidget* parent) : QDialog(parent) {
@@ -52,7 +63,10 @@ TczszForm::TczszForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(DBGrid2, 1);
-    setFixedSize(560, 420);
+    // The operator grid as wide as its column; the rights grid takes the rest, at least all its columns.
+    DBGrid1->setFixedWidth(std::max(widthFor(DBGrid1, kOperatorWidths), left->minimumSize().width()));
+    DBGrid2->setMinimumWidth(widthFor(DBGrid2, kRightsWidths));
+    setFixedSize(std::max(560, layout->minimumSize().width()), 420);
 
     connect(DBGrid1, &ui::DataGrid::cellClicked, this,
             [this](int row, int) { ui::runGuarded([&] { chooseOperator(row); }); });
@@ -69,7 +83,7 @@ void TczszForm::prepare() {
 }
 
 void TczszForm::layoutOperators() {
-    ui::SetupGridColumns(*DBGrid1, {}, {{0, 80}});
+    ui::SetupGridColumns(*DBGrid1, {}, kOperatorWidths);
 }
 
 QString TczszForm::currentOperator() const {
@@ -89,7 +103,7 @@ void TczszForm::showRightsOf(const QString& name) {
     rights.close();
     rights.setParam("czry", name.isEmpty() ? kNoOperator : name);
     rights.open();
-    ui::SetupGridColumns(*DBGrid2, {0}, {{1, 122}, {2, 150}, {3, 80}});
+    ui::SetupGridColumns(*DBGrid2, {0}, kRightsWidths);
 }
 
 void TczszForm::chooseOperator(int row) {

@@ -3,6 +3,7 @@
 #include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/operators.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
@@ -45,6 +46,7 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 }

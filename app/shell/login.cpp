@@ -176,6 +176,11 @@ void TLoginForm::signIn() {
     }
 }
 
+void TLoginForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TLoginForm::closeEvent(QCloseEvent* event) {
     kelbDM().closeDatabase();
     event->accept();

@@ -3,6 +3,7 @@
 #include "app/shell/login.h"
 #include "app/shell/mainport.h"
 #include "app/shell/session.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -34,6 +35,7 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(ComboBox1, &QComboBox::activated, this, [this] { Edit1->setFocus(); });
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { changeShift(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/ui/inputmethod.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -51,6 +52,7 @@ TsrfForm::TsrfForm(QWidget* parent) : QDialog(parent) {
 
     Label1 = new QLabel(QStringLiteral("请选择输入法："), this);
     Label1->setObjectName("Label1");
+    ui::FocusFirstInputOnShow(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setEditable(false);

@@ -2,6 +2,7 @@
 
 #include "app/shell/kelbdm.h"
 #include "app/shell/mainport.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -48,6 +49,7 @@ TuserinfoForm::TuserinfoForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,6 +4,10 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -75,12 +79,18 @@ TDorpPreview::TDorpPreview(QWidget* parent)
     bar->setMovable(false);
     bar->setFloatable(false);
     QStyle* s = style();
+    // The icon theme's pictures where the desktop has them; Qt's own otherwise.
+    auto icon = [s](const char* themeName, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(themeName), s->standardIcon(fallback));
+    };
     addButton(QStringLiteral("fitHeightButton"), QStringLiteral("按页面高度显示"),
-              s->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), [this] { zoomToPageHeight(); });
+              icon("zoom-fit-best", QStyle::SP_ToolBarVerticalExtensionButton),
+              [this] { zoomToPageHeight(); });
     addButton(QStringLiteral("fitWidthButton"), QStringLiteral("按页面宽度显示"),
-              s->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), [this] { zoomToPageWidth(); });
+              icon("view-fullscreen", QStyle::SP_ToolBarHorizontalExtensionButton),
+              [this] { zoomToPageWidth(); });
     addButton(QStringLiteral("actualSizeButton"), QStringLiteral("按实际大小显示"),
-              s->standardIcon(QStyle::SP_TitleBarMaxButton), [this] { zoomToActualSize(); });
+              icon("zoom-original", QStyle::SP_TitleBarNormalButton), [this] { zoomToActualSize(); });
     m_slider = new QSlider(Qt::Horizontal, bar);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
     m_slider->setToolTip(QStringLiteral("任意比例调节"));
@@ -90,37 +100,40 @@ TDorpPreview::TDorpPreview(QWidget* parent)
     bar->addWidget(m_slider);
     bar->addSeparator();
     addButton(QStringLiteral("firstPageButton"), QStringLiteral("第一页"),
-              s->standardIcon(QStyle::SP_MediaSkipBackward), [this] { firstPage(); });
+              icon("go-first", QStyle::SP_MediaSkipBackward), [this] { firstPage(); });
     addButton(QStringLiteral("priorPageButton"), QStringLiteral("前一页"),
-              s->standardIcon(QStyle::SP_MediaSeekBackward), [this] { priorPage(); });
+              icon("go-previous", QStyle::SP_ArrowLeft), [this] { priorPage(); });
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_pageLabel->setMinimumWidth(70);
+    bar->addWidget(m_pageLabel);
     addButton(QStringLiteral("nextPageButton"), QStringLiteral("后一页"),
-              s->standardIcon(QStyle::SP_MediaSeekForward), [this] { nextPage(); });
+              icon("go-next", QStyle::SP_ArrowRight), [this] { nextPage(); });
     addButton(QStringLiteral("lastPageButton"), QStringLiteral("最后一页"),
-              s->standardIcon(QStyle::SP_MediaSkipForward), [this] { lastPage(); });
+              icon("go-last", QStyle::SP_MediaSkipForward), [this] { lastPage(); });
     bar->addSeparator();
     addButton(QStringLiteral("printerSetupButton"), QStringLiteral("打印机和页面设置"),
-              s->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { printerSetup(); });
-    addButton(
-        QStringLiteral("printButton"), QStringLiteral("打印"),
-        QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogSaveButton)),
-        [this] { print(); });
+              icon("document-page-setup", QStyle::SP_FileDialogDetailedView), [this] { printerSetup(); });
+    addButton(QStringLiteral("printButton"), QStringLiteral("打印"),
+              icon("document-print", QStyle::SP_FileDialogStart), [this] { print(); });
     bar->addSeparator();
     addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"),
-              s->standardIcon(QStyle::SP_DialogCloseButton), [this] { close(); });
+              icon("window-close", QStyle::SP_DialogCloseButton), [this] { close(); });
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewArea"));
     m_area->setAlignment(Qt::AlignCenter);
-    QPalette pal = m_area->viewport()->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    m_area->viewport()->setPalette(pal);
-    m_area->viewport()->setBackgroundRole(QPalette::Window);
-    m_area->viewport()->setAutoFillBackground(true);
+    // A style sheet of its own, so that the program's style sheet (which paints window backgrounds) leaves
+    // the ground green.
+    m_area->setStyleSheet(
+        QStringLiteral("QScrollArea#previewArea { background: %1; }").arg(kBackground.name()));
     m_view = new PageView;
     m_area->setWidget(m_view);
     setCentralWidget(m_area);
 
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) { setZoom(2.0 * position); });
+    connect(m_slider, &QSlider::valueChanged, this,
+            [this](int position) { applyZoom(2.0 * position, false); });
     setZoom(2.0 * m_slider->value());
 }
 
@@ -140,19 +153,37 @@ void TDorpPreview::addButton(const QString& objectName, const QString& hint, con
 void TDorpPreview::setReport(LaidOutReport report) {
     m_report = std::move(report);
     m_page = m_report.pages.empty() ? 0 : 1;
-    setZoom(m_zoom);
+    refresh();
 }
 
 void TDorpPreview::setZoom(double percent) {
+    applyZoom(percent, true);
+}
+
+void TDorpPreview::applyZoom(double percent, bool moveSlider) {
     m_zoom = std::max(kMinimumZoom, percent);
+    if (moveSlider) {
+        // The slider shows every zoom, also one a fit button chose, without setting it again.
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(int(std::lround(m_zoom / 2)));
+    }
+    refresh();
+}
+
+void TDorpPreview::refresh() {
     const double dpm = logicalDpiX() / 25.4 * m_zoom / 100.0;
     m_view->showPage(m_page > 0 ? &m_report.pages[m_page - 1] : nullptr, m_report.page.size, dpm);
+    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(m_page).arg(pageCount()));
 }
 
 void TDorpPreview::showPage(int number) {
     if (number < 1 || number > pageCount()) return;
     m_page = number;
-    setZoom(m_zoom);
+    refresh();
+}
+
+QString TDorpPreview::pageText() const {
+    return m_pageLabel->text();
 }
 
 QSizeF TDorpPreview::actualPageSize() const {
@@ -213,13 +244,61 @@ void TDorpPreview::printerSetup() {
 }
 
 void TDorpPreview::print() {
-    if (!printReport(*m_printer, m_report)) ui::refuse(QStringLiteral("打印失败，请检查打印机和页面设置。"));
+    // Every print runs on a printer of its own, made from the set-up: a printer that failed to open keeps
+    // its engine busy and would refuse every later change of the set-up.
+    QPrinter job(QPrinter::HighResolution);
+    copyPrinterSetup(*m_printer, job);
+    const QString problem = printProblem(job);
+    if (!problem.isEmpty()) ui::refuse(QStringLiteral("打印失败：") + problem);
+    if (!printReport(job, m_report)) {
+        const QString where = job.outputFormat() == QPrinter::PdfFormat
+                                  ? QStringLiteral("无法写入文件“%1”。").arg(job.outputFileName())
+                                  : QStringLiteral("打印机“%1”无法打印。").arg(job.printerName());
+        ui::refuse(QStringLiteral("打印失败：") + where + QStringLiteral("请检查打印机和页面设置。"));
+    }
+}
+
+void copyPrinterSetup(const QPrinter& from, QPrinter& to) {
+    if (from.outputFormat() == QPrinter::PdfFormat) {
+        to.setOutputFormat(QPrinter::PdfFormat);
+        to.setOutputFileName(from.outputFileName());
+    } else {
+        to.setOutputFormat(QPrinter::NativeFormat);
+        to.setPrinterName(from.printerName());
+    }
+    to.setCopyCount(from.copyCount());
+    to.setCollateCopies(from.collateCopies());
+    to.setDuplex(from.duplex());
+    to.setColorMode(from.colorMode());
+    to.setPageOrder(from.pageOrder());
+    to.setPrintRange(from.printRange());
+    to.setFromTo(from.fromPage(), from.toPage());
+    to.setDocName(from.docName());
+}
+
+QString printProblem(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (printer.outputFileName().isEmpty())
+            return QStringLiteral("没有指定输出文件。请在“打印机和页面设置”中选择。");
+        const QFileInfo file(printer.outputFileName());
+        if (!file.absoluteDir().exists())
+            return QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(file.absolutePath()));
+        return {};
+    }
+    if (printer.printerName().isEmpty())
+        return QStringLiteral("没有选择打印机。请在“打印机和页面设置”中选择打印机或打印到文件。");
+    if (!printer.isValid()) return QStringLiteral("打印机“%1”不可用。").arg(printer.printerName());
+    return {};
 }
 
 TDorpPreview* ShowReportPreview(LaidOutReport report) {
-    auto* preview = new TDorpPreview;
+    // A preview asked for from a modal window belongs to it: otherwise that window would block it (and
+    // keep it behind) until it closes. It is still a window of its own, freed when closed.
+    auto* preview = new TDorpPreview(QApplication::activeModalWidget());
     preview->setReport(std::move(report));
     preview->showMaximized();
+    preview->raise();
+    preview->activateWindow();
     return preview;
 }
 

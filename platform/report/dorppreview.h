@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPrinter;
 class QScrollArea;
 class QSlider;
@@ -50,8 +51,10 @@ public:
     void printerSetup();
     void print();
 
-    // The printer chosen in the set-up dialog.
+    // The printer chosen in the set-up dialog. It only holds the set-up: each print copies it.
     QPrinter& printer() { return *m_printer; }
+    // "n / m": the shown page and the page count.
+    QString pageText() const;
 
 private:
     void addButton(const QString& objectName, const QString& hint, const QIcon& icon,
@@ -59,6 +62,9 @@ private:
     // The page's size in device pixels at 100 %.
     QSizeF actualPageSize() const;
     void fitZoom(bool toHeight);
+    void applyZoom(double percent, bool moveSlider);
+    // Shows the current page at the current zoom, and its number.
+    void refresh();
 
     LaidOutReport m_report;
     double m_zoom = 0;
@@ -68,10 +74,17 @@ private:
     QScrollArea* m_area = nullptr;
     PageView* m_view = nullptr;
     QSlider* m_slider = nullptr;
+    QLabel* m_pageLabel = nullptr;
 };
 
-// Creates a new preview over the report, owned by the application (freed when closed), shows it maximised
-// and modeless, and returns it.
+// Copies the choices of a printer set-up (printer or PDF file, copies, range, duplex, colour) to another
+// printer. The paper is the report's and is set when printing.
+void copyPrinterSetup(const QPrinter& from, QPrinter& to);
+// Why a print on this printer cannot start (in the operator's words), or empty when it can be tried.
+QString printProblem(const QPrinter& printer);
+
+// Creates a new preview over the report (freed when closed), shows it maximised and modeless in front, and
+// returns it. Opened while a modal window runs, it belongs to that window, so that it takes input at once.
 TDorpPreview* ShowReportPreview(LaidOutReport report);
 
 } // namespace kelb::report

@@ -1,6 +1,7 @@
 #include "platform/report/format.h"
 
 #include "platform/core/decimal.h"
+#include "platform/core/numbertext.h"
 
 #include <QDateTime>
 
@@ -9,12 +10,8 @@ namespace kelb::report {
 namespace {
 
 QString formatNumber(const QVariant& v, const Format& f) {
-    std::optional<Decimal> d;
-    if (isNumeric(v))
-        d = Decimal::fromVariant(v);
-    else
-        d = Decimal::parse(v.toString());
-    if (!d) return v.toString(); // text in a number column prints unchanged
+    const std::optional<Decimal> d = shownDecimal(v);
+    if (!d) return isNumeric(v) ? numberText(v) : v.toString(); // text in a number column prints unchanged
     return f.kind == Format::Kind::Fixed ? d->toString(f.decimals) : d->toString();
 }
 
@@ -37,6 +34,11 @@ QString formatDate(const QVariant& v, const QString& pattern) {
 }
 
 } // namespace
+
+std::optional<Decimal> shownDecimal(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return Decimal::parse(isNumeric(value) ? numberText(value) : value.toString());
+}
 
 QString formatValue(const QVariant& value, const Format& format) {
     if (!value.isValid() || value.isNull()) return {};

@@ -1,7 +1,10 @@
 #pragma once
 // How a value is written on a report: as it is, with a fixed number of decimals, or as a date.
+#include "platform/core/decimal.h"
+
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace kelb::report {
 
@@ -19,9 +22,13 @@ struct Format {
     }
 };
 
-// NULL writes as empty text. Numbers go through kelb::Decimal (plain: shortest text; fixed: rounded half to
-// even). A date format reads 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss' text; text that is neither prints as it
-// is.
+// The number a value shows as (its numberText read as a decimal), or nullopt for NULL and for text that is
+// not a number. Printed sums add these, so that a total matches the figures printed above it.
+std::optional<Decimal> shownDecimal(const QVariant& value);
+
+// NULL writes as empty text. Numbers are written from their numberText (plain: as it is; fixed: rounded half
+// to even to the places asked). A date format reads 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss' text; text that is
+// neither prints as it is.
 QString formatValue(const QVariant& value, const Format& format);
 
 } // namespace kelb::report

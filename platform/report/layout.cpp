@@ -134,7 +134,7 @@ private:
         if (it == m_prefix.end()) {
             std::vector<Decimal> prefix(m_rows + 1);
             for (int r = 0; r < m_rows; ++r)
-                prefix[r + 1] = prefix[r] + Decimal::fromVariant(value(r, name));
+                prefix[r + 1] = prefix[r] + shownDecimal(value(r, name)).value_or(Decimal());
             it = m_prefix.insert(name, std::move(prefix));
         }
         if (s.to <= s.from) return {};

@@ -1,5 +1,6 @@
 #include "platform/report/render.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -114,7 +115,11 @@ void renderPage(QPainter& p, const Page& page, double dpm) {
                 p.setPen(Qt::black);
                 p.setFont(deviceFont(item.font, dpm));
                 const double inset = item.frame.any() ? kTextInsetMm * dpm : 0;
-                p.drawText(r.adjusted(inset, 0, -inset, 0), textFlags(item), item.text);
+                const QRectF box = r.adjusted(inset, 0, -inset, 0);
+                // A value longer than its cell ends in "…" rather than being cut off mid-character.
+                const QString text =
+                    QFontMetricsF(p.font()).elidedText(item.text, Qt::ElideRight, box.width());
+                p.drawText(box, textFlags(item), text);
             }
             break;
         case ItemKind::Line:

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QIcon;
 class QPushButton;
 class QWidget;
 
@@ -12,6 +13,12 @@ namespace kelb::ui {
 // A button with its object name. It is no auto-default button: Enter in the forms moves between the boxes
 // and never clicks a button that does not have the focus.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
+
+// The small button beside a box that opens a chooser or a list editor for it: a picture of three dots and
+// the hint, no caption. It stands outside the Tab and Enter order, so that Enter passes from box to box; the
+// mouse reaches it, and so does Ctrl+Enter while the box (or a part of it) has the focus.
+QPushButton* chooserButton(QWidget* parent, const char* name, const QString& hint, QWidget* box);
+QIcon chooserIcon();
 
 enum class Align { Right, Centre };
 // The buttons side by side in the order given, pushed to the right or centred.

@@ -1,6 +1,7 @@
 #include "platform/ui/datasetmodel.h"
 
 #include "platform/core/decimal.h"
+#include "platform/core/numbertext.h"
 
 #include <cmath>
 
@@ -77,14 +78,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 QString DatasetModel::plainText(const QVariant& value) {
-    if (value.isNull() || !value.isValid()) return {};
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        const double d = value.toDouble();
-        // Beyond what Decimal holds (or not finite) the engine's own text is the honest one.
-        if (!std::isfinite(d) || std::fabs(d) >= 1e18) return QString::number(d, 'g', 17);
-        return Decimal::fromDouble(d).toString();
-    }
-    return value.toString();
+    return numberText(value);
 }
 
 } // namespace kelb::ui

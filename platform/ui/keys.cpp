@@ -38,6 +38,8 @@ public:
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // Ctrl+Enter is not Enter: it presses the chooser button beside a box.
+        if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || (w != m_form && !m_form->isAncestorOf(w))) return false;
         if (m_keepEnterInMemo && isMemo(w, m_form)) return false;

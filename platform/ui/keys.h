@@ -7,8 +7,9 @@
 namespace kelb::ui {
 
 // Enter/Return pressed in any control of the form is swallowed and the focus moves to the next control in
-// tab order, exactly as Tab would move it. With keepEnterInMemo a focused QPlainTextEdit/QTextEdit keeps
-// Enter, so that it starts a new line. Calling it again on the same form changes only the memo mode.
+// tab order, exactly as Tab would move it (Ctrl+Enter is left alone). With keepEnterInMemo a focused
+// QPlainTextEdit/QTextEdit keeps Enter, so that it starts a new line. Calling it again on the same form
+// changes only the memo mode.
 void FocusNextOnEnter(QWidget* form, bool keepEnterInMemo = false);
 
 enum class NumericKeys {

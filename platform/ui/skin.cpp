@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 namespace kelb::ui {
@@ -18,6 +20,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QAbstractSpinBox {
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QAbstractSpinBox:focus {
     border: 1px solid #4a78a8; }
 QLineEdit:read-only { background: #f3f5f7; }
+QLineEdit { lineedit-password-character: 42; }
 QLineEdit:disabled, QComboBox:disabled { background: #e6e9ec; color: #8a949e; }
 QPushButton { background: #f8fafc; border: 1px solid #9fb0c2; border-radius: 4px; padding: 4px 14px;
     min-height: 18px; }
@@ -35,18 +38,36 @@ QToolButton:hover { background: #d8e4f0; border: 1px solid #a9bdd2; }
 QMenuBar { background: #e4eaf1; }
 QMenuBar::item:selected, QMenu::item:selected { background: #4a78a8; color: #ffffff; }
 QStatusBar { background: #e4eaf1; color: #2f4a66; }
-QHeaderView::section { background: #dde5ee; border: 1px solid #b8c4d0; padding: 2px 4px; }
+QHeaderView::section { background: #dde5ee; border: 1px solid #b8c4d0; border-left: none; padding: 2px 0px; }
 QTabBar::tab { background: #dde5ee; border: 1px solid #b8c4d0; padding: 4px 12px; }
 QTabBar::tab:selected { background: #ffffff; }
 )");
 }
 
+QFont skinFont() {
+    QFont font;
+    font.setFamilies({kSkinFontFamily, QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei")});
+    font.setPointSize(kSkinFontPointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 void applySkin(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
-    QFont font(kSkinFontFamily, 10);
-    font.setStyleHint(QFont::SansSerif);
-    app.setFont(font);
+    app.setFont(skinFont());
     app.setStyleSheet(skinStyleSheet());
+    // Pictures of tool buttons come from the desktop's icon theme; without a desktop that names one (or
+    // where it lacks a picture), from Adwaita.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    const QString adwaita = QStringLiteral("Adwaita");
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(adwaita);
+    QIcon::setFallbackThemeName(adwaita);
 }
 
 } // namespace kelb::ui

@@ -10,6 +10,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -91,6 +92,20 @@ TEST_F(LoginTest, SuperUserSignsInAndTheMainWindowShowsOrganisationAndOperator) 
     EXPECT_EQ(session().OrgName, "澄岭社区门诊部");
     EXPECT_EQ(session().OperatorName, kSuperUser);
     EXPECT_TRUE(main.loaded.isEmpty()) << "no picture stored";
+}
+
+TEST_F(LoginTest, ThePasswordBoxTakesTheFirstTypingWhenTheFormShows) {
+    auto login = makeLogin();
+    EXPECT_EQ(login->focusWidget(), login->Edit1);
+    ASSERT_EQ(QApplication::focusWidget(), login->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(login->Edit1->text(), "abc");
+    // Shown again after the focus went elsewhere: the password box again.
+    login->hide();
+    login->BitBtn2->setFocus();
+    login->show();
+    activate(login.get());
+    EXPECT_EQ(login->focusWidget(), login->Edit1);
 }
 
 TEST_F(LoginTest, WrongPasswordIsRefusedAndNothingOpens) {
@@ -290,6 +305,19 @@ TEST_F(ShiftTest, AnotherOperatorTakesOver) {
     EXPECT_TRUE(main.caption.isEmpty()) << "nothing else changes";
 }
 
+TEST_F(ShiftTest, OpensWithTheFocusOnTheOperatorListEachTime) {
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        modals.then<TreloginForm>([&](TreloginForm& f) {
+            EXPECT_EQ(f.focusWidget(), f.ComboBox1);
+            f.BitBtn2->setFocus();
+            f.reject();
+        });
+        form.prepareAndShow();
+        EXPECT_TRUE(modals.done());
+    }
+}
+
 TEST_F(ShiftTest, RefusalsKeepThePreviousOperator) {
     modals.then<TreloginForm>([&](TreloginForm& f) {
         activate(&f);
@@ -354,6 +382,19 @@ protected:
     }
     TchangemmForm form;
 };
+
+TEST_F(PasswordChangeTest, OpensWithTheFocusInTheOldPasswordEachTime) {
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        modals.then<TchangemmForm>([&](TchangemmForm& f) {
+            EXPECT_EQ(f.focusWidget(), f.Edit1);
+            f.BitBtn2->setFocus();
+            f.reject();
+        });
+        form.prepareAndShow();
+        EXPECT_TRUE(modals.done());
+    }
+}
 
 TEST_F(PasswordChangeTest, EachRefusalLeavesThePasswordAsItWas) {
     const QString before = stored("张三");

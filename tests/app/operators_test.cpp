@@ -10,8 +10,10 @@
 #include "schema/catalogue.h"
 #include "tests/support/testdb.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -107,6 +109,24 @@ struct AddRefusal {
     const char* leftPass;
     const char* leftAgain;
 };
+
+TEST_F(OperatorsTest, AddDialogOpensWithTheFocusInTheNameBoxEachTime) {
+    TczszForm form;
+    openWindow(form);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QWidget* focused = nullptr;
+        modals.then<TgzrysingleForm>([&](TgzrysingleForm& d) {
+            focused = d.focusWidget();
+            EXPECT_EQ(focused, d.Edit1);
+            d.BitBtn2->setFocus();
+            d.reject();
+        });
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(modals.done());
+        EXPECT_NE(focused, nullptr);
+    }
+}
 
 TEST_F(OperatorsTest, AddDialogRefusesAndWritesNothing) {
     db.addOperator("张三", "pw");
@@ -250,6 +270,26 @@ TEST_F(OperatorsTest, ToggledRightsReachTheDatabaseAtEachWritePoint) {
         form.reject();
         EXPECT_TRUE(modals.done());
     }
+}
+
+TEST_F(OperatorsTest, EveryColumnOfTheRightsGridIsInViewAtTheWindowsSize) {
+    db.addOperator("甲", "pw");
+    TczszForm form;
+    openWindow(form);
+    QCoreApplication::processEvents();
+    QHeaderView* header = form.DBGrid2->horizontalHeader();
+    ASSERT_GT(form.DBGrid2->model()->rowCount(), 20) << "enough rows for a vertical scroll bar";
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(header->sectionViewportPosition(c), 0);
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  form.DBGrid2->viewport()->width());
+    }
+    EXPECT_EQ(form.DBGrid2->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+    // The operator grid shows its column whole and leaves the room to the rights.
+    EXPECT_LE(form.DBGrid1->columnWidth(0), form.DBGrid1->viewport()->width());
+    EXPECT_LT(form.DBGrid1->width(), form.DBGrid2->width());
+    form.reject();
 }
 
 TEST_F(OperatorsTest, ClickingAnOperatorShowsHisRightsAndTheKeyboardDoesNot) {

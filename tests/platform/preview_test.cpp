@@ -1,17 +1,23 @@
 #include "platform/report/dorppreview.h"
+#include "platform/ui/modal.h"
 #include "tests/support/scripts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kelb::report;
@@ -89,9 +95,11 @@ TEST_F(PreviewTest, OpensMaximisedAt66PercentWithItsToolBar) {
         else if (QWidget* w = bar->widgetForAction(a))
             seen << w->toolTip();
     }
+    // The page display ("n / m") stands between the page buttons and has no hint.
     EXPECT_EQ(seen, (QStringList{"按页面高度显示", "按页面宽度显示", "按实际大小显示", "任意比例调节", "|",
-                                 "第一页", "前一页", "后一页", "最后一页", "|", "打印机和页面设置", "打印",
-                                 "|", "关闭"}));
+                                 "第一页", "前一页", "", "后一页", "最后一页", "|", "打印机和页面设置",
+                                 "打印", "|", "关闭"}));
+    EXPECT_EQ(preview->pageText(), "1 / 3");
     for (const char* name :
          {"fitHeightButton", "fitWidthButton", "actualSizeButton", "firstPageButton", "priorPageButton",
           "nextPageButton", "lastPageButton", "printerSetupButton", "printButton", "closeButton"}) {
@@ -134,7 +142,7 @@ TEST_F(PreviewTest, FitButtonsAndActualSize) {
     EXPECT_LE(view()->height(), port->height());
     EXPECT_GE(view()->height(), port->height() - 2);
     EXPECT_EQ(area()->verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(slider()->value(), 33) << "the fit leaves the slider where it was";
+    EXPECT_EQ(slider()->value(), int(std::lround(preview->zoom() / 2))) << "the slider follows the fit";
 
     click("fitWidthButton");
     QCoreApplication::processEvents();
@@ -143,9 +151,16 @@ TEST_F(PreviewTest, FitButtonsAndActualSize) {
     EXPECT_EQ(area()->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(area()->verticalScrollBar()->maximum(), 0) << "a whole-width A4 page is taller than the window";
 
+    EXPECT_EQ(slider()->value(), int(std::lround(preview->zoom() / 2)));
+
     click("actualSizeButton");
     EXPECT_DOUBLE_EQ(preview->zoom(), 100);
+    EXPECT_EQ(slider()->value(), 50);
     EXPECT_NEAR(view()->height() - 20, 297 * pixelsPerMm(), 1.0);
+
+    // Moving the slider after a fit takes the slider's zoom again.
+    slider()->setValue(40);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 80);
 }
 
 TEST_F(PreviewTest, NavigatesAndIgnoresPagesOutOfRange) {
@@ -163,6 +178,7 @@ TEST_F(PreviewTest, NavigatesAndIgnoresPagesOutOfRange) {
         ASSERT_EQ(preview->currentPage(), c.start);
         click(c.button);
         EXPECT_EQ(preview->currentPage(), c.expected);
+        EXPECT_EQ(preview->pageText(), QStringLiteral("%1 / 3").arg(c.expected));
     }
     preview->showPage(2);
     for (int outside : {0, -1, 4}) {
@@ -239,12 +255,109 @@ TEST_F(PreviewTest, PrinterSetupUsesTheModalRunnerAndPrintPrintsEveryPage) {
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
 
-    // A printer that cannot be opened is reported, not passed over in silence.
+    // A printer that cannot be opened is reported with the reason, not passed over in silence.
     preview->printer().setOutputFileName(dir.filePath("no/such/folder/out.pdf"));
     click("printButton");
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last(), QStringLiteral("打印失败，请检查打印机和页面设置。"));
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("打印失败：文件夹“")))
+        << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("不存在"))) << prompts.last().toStdString();
     EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(PreviewTest, APrintAfterAFailedPrintGoesToTheFileChosenInTheSetUp) {
+    open(3);
+    QTemporaryDir dir;
+    // A "file" that is a folder: the printer's engine opens and fails.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    preview->printer().setOutputFormat(QPrinter::PdfFormat);
+    preview->printer().setOutputFileName(dir.filePath("taken"));
+    click("printButton");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("无法写入文件"))) << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown()[0].icon, kelb::ui::Icon::Error);
+
+    // The set-up chosen afterwards is honoured, and so is every later one.
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(name);
+        modals.then<QPrintDialog>([&](QPrintDialog& d) {
+            d.accept(); // the dialog writes its choices into the printer; this is the choice made in it
+            d.printer()->setOutputFormat(QPrinter::PdfFormat);
+            d.printer()->setOutputFileName(file);
+        });
+        click("printerSetupButton");
+        ASSERT_TRUE(modals.done());
+        EXPECT_EQ(preview->printer().outputFileName(), file);
+        ASSERT_TRUE(preview->printer().setPageMargins(QMarginsF(7, 7, 7, 7), QPageLayout::Millimeter));
+        click("printButton");
+        EXPECT_EQ(preview->printer().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(7, 7, 7, 7))
+            << "printing runs on a printer of its own and leaves the set-up as it was chosen";
+        EXPECT_EQ(preview->printer().printerState(), QPrinter::Idle);
+        EXPECT_EQ(prompts.shown().size(), 1u) << "no further failure";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+    }
+}
+
+TEST_F(PreviewTest, APrinterOrFileNotChosenSaysSo) {
+    open(1);
+    QPrinter& p = preview->printer();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString());
+    click("printButton");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有指定输出文件"))) << prompts.last().toStdString();
+
+    // Where the machine's printing has a native mode, no printer chosen in it is named as the reason.
+    p.setOutputFormat(QPrinter::NativeFormat);
+    p.setPrinterName(QString());
+    if (p.outputFormat() == QPrinter::NativeFormat && p.printerName().isEmpty()) {
+        click("printButton");
+        ASSERT_EQ(prompts.shown().size(), 2u);
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("没有选择打印机")))
+            << prompts.last().toStdString();
+    }
+}
+
+TEST_F(PreviewTest, APreviewOpenedFromAModalWindowTakesInputAtOnce) {
+    QDialog list;
+    list.setWindowTitle("list");
+    auto* printButton = new QPushButton("打印", &list);
+    QObject::connect(printButton, &QPushButton::clicked, &list,
+                     [&] { preview = ShowReportPreview(pages(3)); });
+    bool checked = false;
+    modals.then<QDialog>([&](QDialog& d) {
+        QTest::mouseClick(printButton, Qt::LeftButton);
+        ASSERT_FALSE(preview.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_FALSE(preview->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), &d) << "the list stays modal";
+        // Clicks that come through the window system, as a person's do, reach the preview while the list
+        // is still open (a window blocked by a modal one drops them).
+        auto* next = preview->findChild<QAbstractButton*>("nextPageButton");
+        ASSERT_NE(next, nullptr);
+        QWindow* window = preview->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = next->mapTo(preview.data(), next->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(preview->currentPage(), 2);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(preview->currentPage(), 3);
+        checked = true;
+        d.reject();
+    });
+    kelb::ui::showModal(list);
+    EXPECT_TRUE(checked);
+    ASSERT_FALSE(preview.isNull()) << "the preview outlives the list's modal run";
+    EXPECT_TRUE(preview->isVisible());
+    preview->close();
+    processDeletes();
+    EXPECT_TRUE(preview.isNull());
 }
 
 } // namespace

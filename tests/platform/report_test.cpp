@@ -253,7 +253,9 @@ TEST(ReportFormat, WritesValuesAsTheirFormatSays) {
         {qlonglong(7), Format::fixed(4), "7.0000"},
         {-12.5, Format::fixed(4), "-12.5000"},
         {3.0, Format::plain(), "3"},
-        {0.1 + 0.2, Format::plain(), "0.30000000000000004"},
+        {0.1 + 0.2, Format::plain(), "0.3"}, // shown without the noise of binary arithmetic
+        {111.64399999999999, Format::plain(), "111.644"},
+        {124.44900000000001, Format::fixed(4), "124.4490"},
         {QString("12.345"), Format::fixed(2), "12.34"},
         {QString("abc"), Format::fixed(2), "abc"},
         {QVariant(), Format::fixed(2), ""},

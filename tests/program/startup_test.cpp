@@ -39,6 +39,22 @@ protected:
     }
 };
 
+TEST_F(StartupTest, QtsOwnDialogsSpeakChinese) {
+    auto chinese = [](const QString& text) {
+        for (QChar c : text)
+            if (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff) return true;
+        return false;
+    };
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.qtTranslationLoaded());
+    for (auto [context, text] : {std::pair{"QFileDialog", "Look in:"}, std::pair{"QFileDialog", "File &name:"},
+                                 std::pair{"QPrintDialog", "Print"}, std::pair{"QPlatformTheme", "Cancel"}}) {
+        SCOPED_TRACE(text);
+        const QString shown = QCoreApplication::translate(context, text);
+        EXPECT_TRUE(chinese(shown)) << shown.toStdString();
+    }
+}
+
 TEST_F(StartupTest, MissingDatabaseShowsTheEnginesErrorAndNoLogin) {
     db.dm().closeDatabase();
     ASSERT_TRUE(QFile::remove(paths::databaseFile()));

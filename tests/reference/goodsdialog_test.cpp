@@ -124,6 +124,48 @@ TEST_F(GoodsDialog, AddingAnItemWritesItAndTheListShowsIt) {
     EXPECT_EQ(window->DBGrid1->horizontalHeader()->sectionSize(2), 120);
 }
 
+TEST_F(GoodsDialog, TheChooserButtonsStandOutsideTheEnterOrderAndAShortcutPressesThem) {
+    addWith([&](TspxxszsForm& d) {
+        for (QPushButton* b : {d.SpeedButton5, d.SpeedButton1, d.SpeedButton2, d.SpeedButton4}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(b->icon().isNull());
+            EXPECT_TRUE(b->text().isEmpty());
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        }
+        EXPECT_EQ(d.SpeedButton5->toolTip(), "选择所属类别");
+        // Enter from box to box: one press per box, never a stop on a button beside one.
+        auto focusedName = [&d] {
+            QWidget* f = d.focusWidget();
+            if (f && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+            return f ? f->objectName() : QString();
+        };
+        d.Edit1->setFocus();
+        QStringList order{focusedName()};
+        for (int i = 0; i < 11; ++i) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            order << focusedName();
+        }
+        EXPECT_EQ(order, QStringList({"Edit1", "Edit2", "Edit3", "Edit8", "ComboBox2", "ComboBox3", "Edit7",
+                                      "Edit4", "CurrencyEdit1", "CurrencyEdit2", "Edit5", "Edit6"}));
+
+        // Ctrl+Enter in the box beside a button presses it.
+        d.Edit1->setFocus();
+        QTest::keyClick(d.Edit1, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(d.Panel1->isVisible()) << "the category chooser opens";
+        click(d.Panel1->BitBtn4);
+        bool unitsOpened = false;
+        modals.then<TspjbxxForm>([&](TspjbxxForm& e) {
+            unitsOpened = true;
+            EXPECT_EQ(e.windowTitle(), "单位");
+            e.reject();
+        });
+        d.ComboBox3->setFocus();
+        QTest::keyClick(d.ComboBox3, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(unitsOpened);
+        EXPECT_TRUE(prompts.shown().empty());
+    });
+}
+
 TEST_F(GoodsDialog, TheInitialsFollowTheNameAndAreSavedTrimmed) {
     addWith([&](TspxxszsForm& d) {
         typeInto(d.Edit3, "VC银翘片");

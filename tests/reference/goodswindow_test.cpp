@@ -458,6 +458,12 @@ TEST_F(GoodsWindow, ThePrintedListCountsAndSumsTheRowsAsFiltered) {
     EXPECT_EQ(page.texts("QRExprStock"), QStringList({"5"}));
     EXPECT_EQ(page.texts("Field_商品编号"), QStringList({"0004", "0005"}));
     EXPECT_EQ(page.texts("Field_商品名称"), QStringList({"板蓝根颗粒", "感冒灵"}));
+    for (const char* amount : {"Field_预设进价", "Field_预设售价", "Field_库存数量"}) {
+        ASSERT_TRUE(page.find(amount)) << amount;
+        EXPECT_EQ(page.find(amount)->align, report::Align::Right) << amount;
+    }
+    EXPECT_EQ(page.find("Field_商品名称")->align, report::Align::Left);
+    EXPECT_EQ(page.texts("QRPageNumber"), QStringList({"第 1 页"}));
     QStringList heads;
     for (const char* f :
          {"商品编号", "商品名称", "单位", "预设进价", "预设售价", "规格型号", "库存数量", "生产厂商"})

@@ -313,4 +313,34 @@ TEST_F(PartyRules, TheListReportLinesAreFilledWhereTheReportHasThem) {
     clock::setFixedNow(std::nullopt);
 }
 
+TEST_F(PartyRules, AListOfManyPagesNumbersEveryPageAndRightAlignsItsAmounts) {
+    db::Dataset rows(db.conn(), {},
+                     "with recursive n(i) as (select 1 union all select i + 1 from n where i < 120)"
+                     " select '客户' || i as [客户名称], i * 1.1 as [我方应收金额] from n");
+    rows.open();
+    ASSERT_EQ(rows.recordCount(), 120);
+    reference::ListReport list("客户信息", {{"客户名称", "客户名称", 60}, {"应收金额", "我方应收金额", 24, true}},
+                               true);
+    const report::LaidOutReport laidOut = reference::LayoutListReport(list.QuickRep1, rows);
+    ASSERT_GT(laidOut.pageCount(), 2);
+    const QString count = QStringLiteral("，共 %1 页").arg(laidOut.pageCount());
+    for (const report::Page& page : laidOut.pages) {
+        SCOPED_TRACE(page.number);
+        EXPECT_EQ(page.texts("QRPageNumber"), QStringList{QStringLiteral("第 %1 页").arg(page.number)});
+        EXPECT_EQ(page.texts("QRPageCount"), QStringList{count});
+        // The footer sits below every row of its page.
+        const report::PageItem* footer = page.find("QRPageNumber");
+        ASSERT_TRUE(footer);
+        for (const report::PageItem& item : page.items) {
+            if (item.band != report::BandKind::Detail) continue;
+            EXPECT_LE(item.rect.bottom(), footer->rect.top());
+        }
+    }
+    const report::Page& first = laidOut.pages.front();
+    ASSERT_TRUE(first.find("Field_我方应收金额"));
+    EXPECT_EQ(first.find("Field_我方应收金额")->align, report::Align::Right);
+    EXPECT_EQ(first.find("Field_客户名称")->align, report::Align::Left);
+    EXPECT_EQ(first.texts("Field_我方应收金额").mid(0, 3), QStringList({"1.1", "2.2", "3.3"}));
+}
+
 } // namespace

@@ -120,3 +120,39 @@ TEST(NewDbTool, WithoutKelbHomeUsesTheProgramsOwnFolder) {
     EXPECT_TRUE(QFile::exists(folder.filePath("data/kelb.vqd")));
     EXPECT_TRUE(QFile::exists(folder.filePath("kelb-install.conf")));
 }
+
+TEST(NewDbTool, NamesTheOrganisationFromTheSettingOrLeavesItEmpty) {
+    struct Case {
+        const char* label;
+        QMap<QString, QString> env;
+        QString expected;
+    } cases[] = {
+        {"named", {{"KELB_ORG_NAME", QStringLiteral("  澄岭社区门诊部 ")}}, QStringLiteral("澄岭社区门诊部")},
+        {"left empty", {{"KELB_ORG_NAME", QString()}}, QString()},
+        {"not set, no terminal to ask on", {}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir home;
+        QMap<QString, QString> env = c.env;
+        env.insert("KELB_HOME", home.path());
+        env.insert("KELB_INITIAL_PASSWORD", kPassword);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove("KELB_ORG_NAME");
+        e.remove("KELB_HOME");
+        e.remove("KELB_INITIAL_PASSWORD");
+        for (auto it = env.begin(); it != env.end(); ++it)
+            e.insert(it.key(), it.value()); // an empty value stays set: the name is left empty on purpose
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(kTool, {});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString key = kelb::InstallationSettings::load(home.filePath("kelb-install.conf")).databaseKey;
+        kelb::db::Connection conn;
+        conn.open(home.filePath("data/kelb.vqd"), key);
+        EXPECT_EQ(conn.scalar("select count(*) from 用户信息").toInt(), 1);
+        EXPECT_EQ(conn.scalar("select 用户名称 from 用户信息").toString(), c.expected);
+    }
+}
