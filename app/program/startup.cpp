@@ -21,6 +21,7 @@
 
 // The subsystems register the openers of their windows under the names of the main window's entries.
 #include "app/shell/registershell.h"
+#include "purchasing/registerpurchasing.h"
 #include "reference/registerreference.h"
 
 namespace kelb {
@@ -83,6 +84,7 @@ void Program::createForms() {
 
     registerShellOpeners();
     registerReferenceOpeners();
+    registerPurchasingOpeners();
 
     login->setMainWindow(main);
     userinfo->setMainWindow(main);

@@ -1,0 +1,10 @@
+#include "purchasing/registerpurchasing.h"
+
+#include "app/shell/openers.h"
+
+namespace kelb {
+
+void registerPurchasingOpeners() {
+}
+
+} // namespace kelb
