@@ -17,7 +17,10 @@ TkelbDMForm::TkelbDMForm() {
                   &ADODS_spxx,   &ADODS_splx,    &ADODS_splxmaxid, &ADOQ_spsj,  &ADODS_ggxh,
                   &ADODS_dw,     &ADODS_fkfs,    &ADOQ_jhspjl,
                   &ADODS_kh,     &ADODS_ghs,     &ADODS_xzkh,    &ADODS_xzghs, &ADODS_ck,
-                  &ADODS_ygxx};
+                  &ADODS_ygxx,
+                  &ADODS_tmpdj,  &ADODS_tmpxzdj, &ADODS_dshjhd,  &ADOQ_djmxdjh, &ADOQ_djmxdjh1,
+                  &ADOQ_djmxdjh2, &ADOQ_djmxdjh3, &ADOQ_djhzdjh, &ADOQ_thd,   &ADOQ_spkcxx,
+                  &ADOQ_phkcxx,  &ADOQ_phkcbhck};
     ADOQ_czqx.setBatchMode(true);
 }
 

@@ -67,6 +67,41 @@ public:
     db::Dataset ADODS_ck{mainADOC, "ADODS_ck", "select * from [仓库]"};
     db::Dataset ADODS_ygxx{mainADOC, "ADODS_ygxx", "select * from [员工信息]"};
 
+    // Goods documents: the work tables, the pending purchase orders, the stored documents by number and the
+    // stock rows the line dialogs read.
+    db::Dataset ADODS_tmpdj{mainADOC, "ADODS_tmpdj", "select * from [临时单据]"};
+    db::Dataset ADODS_tmpxzdj{mainADOC, "ADODS_tmpxzdj", "select * from [临时新增单据]"};
+    db::Dataset ADODS_dshjhd{mainADOC, "ADODS_dshjhd",
+                             "select [单据号],[开单日期],[客户名称] as [供货商],[仓库名称],[应付金额],[实付金额],"
+                             "[欠款金额],[优惠金额],[经办人],[操作员],[状态],[原始单号],[备注] from [单据汇总] "
+                             "where [业务类型]='采购进货' and [状态]='待审核' order by [单据号] DESC"};
+    db::Dataset ADOQ_djmxdjh{mainADOC, "ADOQ_djmxdjh",
+                             "select * from [单据明细] where [单据号]=:djh order by [商品编号],[编号]"};
+    db::Dataset ADOQ_djmxdjh1{mainADOC, "ADOQ_djmxdjh1", "select * from [单据明细] where [单据号]=:djh order by [编号]"};
+    // The lines of a return shown positive (list detail, and for printing).
+    db::Dataset ADOQ_djmxdjh2{mainADOC, "ADOQ_djmxdjh2",
+                              "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
+                              "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
+                              "order by [编号]"};
+    db::Dataset ADOQ_djmxdjh3{mainADOC, "ADOQ_djmxdjh3",
+                              "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
+                              "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
+                              "order by [编号]"};
+    db::Dataset ADOQ_djhzdjh{mainADOC, "ADOQ_djhzdjh", "select * from [单据汇总] where [单据号]=:djh"};
+    // The purchase returns of a date range, amounts shown positive.
+    db::Dataset ADOQ_thd{mainADOC, "ADOQ_thd",
+                         "select [单据号],[开单日期],[客户名称] as [供货商名称],[仓库名称],(-[应付金额]) as [应收金额],"
+                         "(-[实付金额]) as [实收金额],(-[欠款金额]) as [欠款金额],(-[优惠金额]) as [优惠金额],"
+                         "[业务类型] as [单据类型],[经办人],[操作员],[备注] from [单据汇总] where [开单日期]>=:time1 "
+                         "and [开单日期]<=:time2 and [业务类型]='采购退货' order by [单据号] DESC"};
+    db::Dataset ADOQ_spkcxx{mainADOC, "ADOQ_spkcxx",
+                            "select * from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck"};
+    db::Dataset ADOQ_phkcxx{mainADOC, "ADOQ_phkcxx",
+                            "select * from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc"};
+    db::Dataset ADOQ_phkcbhck{mainADOC, "ADOQ_phkcbhck",
+                              "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
+                              "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;
