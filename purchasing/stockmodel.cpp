@@ -1,7 +1,6 @@
 #include "purchasing/stockmodel.h"
 
 #include "platform/core/clock.h"
-#include "reference/docnumber.h"
 
 #include <optional>
 
@@ -43,11 +42,14 @@ Decimal stockChange(StockKind kind, const Decimal& q) {
     }
 }
 
-// (old quantity × old cost ± amount) ÷ new quantity; an empty stock keeps the old cost rather than dividing by 0.
+// (old quantity × old cost ± amount) ÷ new quantity.
 Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decimal& value, const Decimal& newQty,
                       int decimals) {
-    if (newQty.isZero()) return oldCost;
-    return (oldQty * oldCost + value).divided(newQty, decimals, Rounding::HalfEven);
+    // An empty or overdrawn stock has no meaningful average, and a price above the average can push it below
+    // zero: in both cases the old cost stays.
+    if (newQty.isZero() || newQty.isNegative()) return oldCost;
+    const Decimal cost = (oldQty * oldCost + value).divided(newQty, decimals, Rounding::HalfEven);
+    return cost.isNegative() ? oldCost : cost;
 }
 
 void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
@@ -187,74 +189,6 @@ BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode,
         choice.stock = Decimal::fromVariant((*row)[2]);
     }
     return choice;
-}
-
-QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines) {
-    const bool isReturn = kind == DocumentKind::PurchaseReturn;
-    const bool pending = kind == DocumentKind::PendingPurchase;
-    QString number;
-    conn.transaction([&] {
-        number = reference::RegisterDocumentNumber(conn, isReturn ? "CT" : "CJ", header.date,
-                                                   isReturn ? "退货单号" : "进货单号");
-        for (const DocumentLine& l : lines) {
-            conn.exec("insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],"
-                      "[产品批号],[有效期至]) values(:djh,:spbh,:spmc,:ggxh,:dw,:dj,:sl,:zje,:cpph,:yxqz)",
-                      {{"djh", number},
-                       {"spbh", l.goodsCode},
-                       {"spmc", l.goodsName},
-                       {"ggxh", l.spec},
-                       {"dw", l.unit},
-                       {"dj", l.price.toVariant()},
-                       {"sl", l.quantity.toVariant()},
-                       {"zje", l.amount.toVariant()},
-                       {"cpph", l.batch},
-                       {"yxqz", l.expiry}});
-        }
-        // A return stores its amounts negated and its debt as paid − due.
-        const Decimal debt = isReturn ? header.paid - header.due : header.debt;
-        conn.exec("insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],[实付金额],"
-                  "[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],[单据说明],[销售类型],"
-                  "[单据类型],[客户对象]) values(:djh,:kdrq,:zt,:khmc,:ckmc,:yfje,:sfje,:qkje,:yhje,:jbr,:czy,:ysdh,"
-                  ":bz,:th,:ywlx,:djsm,:xslx,:djlx,:khdx)",
-                  {{"djh", number},
-                   {"kdrq", header.date},
-                   {"zt", pending ? "待审核" : "已审核"},
-                   {"khmc", header.supplier},
-                   {"ckmc", header.warehouse},
-                   {"yfje", (isReturn ? -header.due : header.due).toVariant()},
-                   {"sfje", (isReturn ? -header.paid : header.paid).toVariant()},
-                   {"qkje", debt.toVariant()},
-                   {"yhje", (isReturn ? Decimal() : header.discount).toVariant()},
-                   {"jbr", header.handler},
-                   {"czy", header.operatorName},
-                   {"ysdh", header.sourceNumber},
-                   {"bz", header.remark},
-                   {"th", false},
-                   {"ywlx", isReturn ? "采购退货" : "采购进货"},
-                   {"djsm", isReturn ? "退货返还" : "进货支付"},
-                   {"xslx", QString()},
-                   {"djlx", isReturn ? "退货单" : "进货单"},
-                   {"khdx", 1}});
-        if (pending) return;
-        if (!debt.isZero()) PostPartnerBalance(conn, PartnerSide::Supplier, header.supplier, debt);
-        for (const DocumentLine& l : lines) {
-            StockLine s;
-            s.goodsCode = l.goodsCode;
-            s.goodsName = l.goodsName;
-            s.warehouse = header.warehouse;
-            s.batch = l.batch;
-            s.expiry = l.expiry;
-            s.quantity = l.quantity;
-            s.price = l.price;
-            s.amount = l.amount;
-            s.date = header.date;
-            PostStockLine(conn, isReturn ? StockKind::PurchaseReturn : StockKind::Purchase, s);
-        }
-        if (isReturn && header.wholeReturn)
-            conn.exec("update [单据汇总] set [退货]=1 where [单据号]=:djh", {{"djh", header.sourceNumber}});
-    });
-    return number;
 }
 
 } // namespace kelb::purchasing

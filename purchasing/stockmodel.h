@@ -58,42 +58,4 @@ struct BatchChoice {
 // The batch with the earliest expiry among those with non-zero stock in the warehouse; empty and 0 when none.
 BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode, const QString& warehouse);
 
-enum class DocumentKind {
-    Purchase,        // "CJ", final: balance and stock posted
-    PendingPurchase, // "CJ", "待审核": register row, lines and header only
-    PurchaseReturn,  // "CT"
-};
-
-struct DocumentLine {
-    QString goodsCode;
-    QString goodsName;
-    QString spec;
-    QString unit;
-    Decimal price;
-    Decimal quantity; // positive, also for returns
-    Decimal amount;
-    QString batch;
-    QString expiry;
-};
-
-struct DocumentHeader {
-    QDate date;
-    QString supplier;
-    QString warehouse;
-    QString handler;
-    QString operatorName;
-    QString sourceNumber; // 原始单号; the returned document of a whole return
-    QString remark;
-    Decimal due;
-    Decimal paid;
-    Decimal debt;     // purchases: the part of due − paid chosen as debt
-    Decimal discount; // purchases: the part chosen as discount
-    bool wholeReturn = false;
-};
-
-// Issues the number and writes register row, lines, header, supplier balance, stock and the returned mark of
-// the source document in one transaction; returns the number. On any error nothing is written.
-QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines);
-
 } // namespace kelb::purchasing
