@@ -102,6 +102,24 @@ public:
                               "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
                               "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"};
 
+    // The goods lists of the add-goods dialogs: all goods (command text set by the openers), the goods with a
+    // stock row in warehouse :shck, and the goods that have been purchased.
+    db::Dataset ADODS_spqdjj{mainADOC, "ADODS_spqdjj"};
+    db::Dataset ADODS_splbjj{mainADOC, "ADODS_splbjj"};
+    db::Dataset ADOQ_spqdjjck{mainADOC, "ADOQ_spqdjjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],"
+                              "g.[最近进价] as [参考进价],k.[数量] as [库存数] from [商品库存] k join [商品信息] g "
+                              "on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck order by g.[商品编号]"};
+    db::Dataset ADOQ_splbjjck{mainADOC, "ADOQ_splbjjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[最近进价] as [参考进价],"
+                              "g.[规格型号] as [规格],k.[数量] as [库存数],g.[类别编号] from [商品库存] k join "
+                              "[商品信息] g on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck "
+                              "order by g.[商品编号]"};
+    db::Dataset ADODS_zjjh{mainADOC, "ADODS_zjjh",
+                           "select [商品编号],[商品名称],[库存数量] as [数量],[最近进价] as [单价],[单位],"
+                           "[规格型号] as [规格],[进货日期],[库存数量] from [商品信息] where [进货日期] is not null "
+                           "and [进货日期]<>'' order by [商品编号]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;
