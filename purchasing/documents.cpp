@@ -248,8 +248,17 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
         if (auto shortage = CheckBatchStock(conn, header.warehouse, lines))
             throw DocumentRefused(batchShortageText(*shortage), shortage->line);
     }
-    // A return stores its amounts negated and the unrefunded part as a (negative) debt.
-    const Decimal debt = k.isReturn ? header.paid - header.due : header.debt;
+    // A return stores its amounts negated; the unrefunded part is what the operator chose, negated (a debt
+    // lowers what we owe the supplier, a discount leaves it), and without a choice all of it is a debt.
+    Decimal debt = header.debt, discount = header.discount;
+    if (k.isReturn) {
+        if (!discount.isZero()) {
+            debt = Decimal();
+            discount = -discount;
+        } else {
+            debt = debt.isZero() ? header.paid - header.due : -debt;
+        }
+    }
     QString number;
     inTransaction(conn, [&] {
         number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
@@ -266,7 +275,7 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
                    {"yfje", (k.isReturn ? -header.due : header.due).toVariant()},
                    {"sfje", (k.isReturn ? -header.paid : header.paid).toVariant()},
                    {"qkje", debt.toVariant()},
-                   {"yhje", (k.isReturn ? Decimal() : header.discount).toVariant()},
+                   {"yhje", discount.toVariant()},
                    {"jbr", header.handler},
                    {"czy", header.operatorName},
                    {"ysdh", k.isReturn ? QString() : header.originalNumber},
