@@ -36,42 +36,6 @@ namespace {
 const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
 const QString kNoDay = QStringLiteral("2010-01-01");
 
-// The audited purchase receipts of the range; every list below reads the same ones.
-const QString kPurchases = QStringLiteral(
-    "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货'");
-
-QString documentListSql() {
-    return "select h.[单据号],h.[开单日期],h.[客户名称] as [供货商名称],h.[仓库名称],h.[应付金额],h.[实付金额],"
-           "h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],h.[原始单号],h.[经办人],h.[操作员],h.[备注] "
-           "from [单据汇总] h where " +
-           kPurchases + " order by h.[单据号] desc";
-}
-
-// Sums are rounded back to what the stored values can hold, so that adding doubles leaves no binary noise.
-QString summarySql(bool oneSupplier) {
-    return "select d.[商品编号],d.[商品名称],d.[单位],round(sum(d.[数量]),6) as [数量],"
-           "round(sum(d.[总金额]),6) as [总金额],g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] "
-           "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] "
-           "join [商品信息] g on g.[商品编号]=d.[商品编号] where " +
-           kPurchases + (oneSupplier ? " and h.[客户名称]=:khmc" : "") +
-           " group by d.[商品编号],d.[商品名称],d.[单位],g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] "
-           "order by d.[商品编号]";
-}
-
-QString goodsPurchasesSql() {
-    return "select h.[客户名称] as [供货商名称],h.[开单日期],d.[单据号],d.[单价],d.[数量],d.[总金额],d.[单位],"
-           "d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人] "
-           "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where " +
-           kPurchases + " and d.[商品编号]=:spbh order by d.[单据号] desc,d.[编号]";
-}
-
-QString lineListSql() {
-    return "select h.[开单日期],d.[单据号],d.[商品编号],d.[商品名称],d.[单价],d.[数量],d.[总金额],d.[单位],"
-           "d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],h.[客户名称] as [供货商名称] "
-           "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where " +
-           kPurchases + " order by d.[单据号] desc,d.[编号]";
-}
-
 using Widths = QList<std::pair<int, int>>;
 Widths numbered(std::initializer_list<int> widths, int first = 0) {
     Widths out;
@@ -147,13 +111,9 @@ QWidget* splitPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, 
 } // namespace
 
 TcgdjcxForm::TcgdjcxForm(QWidget* parent)
-    : QDialog(parent), ADOQ_yshjhd(kelbDM().mainADOC, "ADOQ_yshjhd", documentListSql()),
-      ADOQ_djmxdjh(kelbDM().mainADOC, "ADOQ_djmxdjh",
-                   "select * from [单据明细] where [单据号]=:djh order by [商品编号],[编号]"),
-      ADOQ_jhdhz(kelbDM().mainADOC, "ADOQ_jhdhz", summarySql(false)),
-      ADOQ_jhdhzX(kelbDM().mainADOC, "ADOQ_jhdhzX", summarySql(true)),
-      ADOQ_jhdhzmx(kelbDM().mainADOC, "ADOQ_jhdhzmx", goodsPurchasesSql()),
-      ADOQ_jhdmx(kelbDM().mainADOC, "ADOQ_jhdmx", lineListSql()), m_summary(&ADOQ_jhdhz) {
+    : QDialog(parent), ADOQ_yshjhd(kelbDM().ADOQ_yshjhd), ADOQ_djmxdjh(kelbDM().ADOQ_djmxdjh),
+      ADOQ_jhdhz(kelbDM().ADOQ_jhdhz), ADOQ_jhdhzX(kelbDM().ADOQ_jhdhzX), ADOQ_jhdhzmx(kelbDM().ADOQ_jhdhzmx),
+      ADOQ_jhdmx(kelbDM().ADOQ_jhdmx), m_summary(&ADOQ_jhdhz) {
     setObjectName("cgdjcxForm");
     setWindowTitle("采购单据查询");
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);

@@ -52,14 +52,14 @@ public:
     QLabel* Label4;
     QLabel* Label6;
 
-    // The document list, the lines of one document, the summary (all suppliers / one supplier), the
-    // purchases of one goods item and the line list.
-    db::Dataset ADOQ_yshjhd;
-    db::Dataset ADOQ_djmxdjh;
-    db::Dataset ADOQ_jhdhz;
-    db::Dataset ADOQ_jhdhzX;
-    db::Dataset ADOQ_jhdhzmx;
-    db::Dataset ADOQ_jhdmx;
+    // The data module's lists it shows: the document list, the lines of one document, the summary (all
+    // suppliers / one supplier), the purchases of one goods item and the line list.
+    db::Dataset& ADOQ_yshjhd;
+    db::Dataset& ADOQ_djmxdjh;
+    db::Dataset& ADOQ_jhdhz;
+    db::Dataset& ADOQ_jhdhzX;
+    db::Dataset& ADOQ_jhdhzmx;
+    db::Dataset& ADOQ_jhdmx;
     // What the summary grid shows: ADOQ_jhdhz, or ADOQ_jhdhzX after a search text.
     db::Dataset* summarySource() const { return m_summary; }
 

@@ -21,7 +21,8 @@ TkelbDMForm::TkelbDMForm() {
                   &ADODS_tmpdj,  &ADODS_tmpxzdj, &ADODS_dshjhd,  &ADOQ_djmxdjh, &ADOQ_djmxdjh1,
                   &ADOQ_djmxdjh2, &ADOQ_djmxdjh3, &ADOQ_djhzdjh, &ADOQ_thd,   &ADOQ_spkcxx,
                   &ADOQ_phkcxx,  &ADOQ_phkcbhck,
-                  &ADODS_spqdjj, &ADODS_splbjj,  &ADOQ_spqdjjck, &ADOQ_splbjjck, &ADODS_zjjh};
+                  &ADODS_spqdjj, &ADODS_splbjj,  &ADOQ_spqdjjck, &ADOQ_splbjjck, &ADODS_zjjh,
+                  &ADOQ_yshjhd,  &ADOQ_jhdhz,    &ADOQ_jhdhzX,   &ADOQ_jhdhzmx, &ADOQ_jhdmx};
     ADOQ_czqx.setBatchMode(true);
 }
 
