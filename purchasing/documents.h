@@ -47,8 +47,8 @@ struct DocumentHeader {
     QString remark;
     Decimal due;      // as on the form, positive also for returns
     Decimal paid;     // as on the form, positive also for returns
-    Decimal debt;     // purchases: the part of due − paid chosen as debt (returns: computed)
-    Decimal discount; // purchases: the part chosen as discount (returns: 0)
+    Decimal debt;     // the part of due − paid chosen as debt
+    Decimal discount; // the part chosen as discount
     QString sourceNumber; // a whole return: the returned document, marked 退货 = 1 by the save
 };
 
@@ -69,8 +69,9 @@ private:
 // Issues the number for header.date and writes the document in one transaction; returns the number.
 // Purchase: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per line.
 // PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated, header
-// with 应付 −due, 实付 −paid, 欠款 paid − due, 优惠 0 and 原始单号 empty, balance by paid − due, stock out per line,
-// then 退货 = 1 on sourceNumber when it is set. A return is first checked against batch stock
+// with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives 欠款 −debt
+// (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due; stock out per
+// line, then 退货 = 1 on sourceNumber when it is set. A return is first checked against batch stock
 // (CheckBatchStock); a shortage throws DocumentRefused.
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
                      const std::vector<DocumentLine>& lines);
