@@ -226,8 +226,7 @@ void TcgjhForm::addGoods() {
 
 void TcgjhForm::newGoods() {
     TspxxszsForm goods(this);
-    goods.prepareNew();
-    goods.CallerMode = 3;
+    goods.prepareNewFor(3);
     goods.HandOver = [this](const reference::NewGoodsLine& line, int editMode) {
         purchasing::HandNewGoodsToPurchaseLine(this, line, editMode, CurrencyEdit1, CurrencyEdit2);
     };

@@ -6,8 +6,11 @@
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/documents.h"
 #include "purchasing/registerpurchasing.h"
+#include "platform/report/dorppreview.h"
+#include "reference/spxxszs.h"
 #include "tests/purchasing/formfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -387,6 +390,73 @@ TEST_F(PurchaseForm, EntriesRegisteredUnderTheMainWindowNames) {
     registerPurchasingOpeners();
     for (const char* name : {"药品进货入库", "药品进货退货", "采购单据查询"}) EXPECT_TRUE(openers::has(name)) << name;
     openers::clear();
+}
+
+// The preview windows opened since the last call, closed after their reports were taken.
+std::vector<report::LaidOutReport> takePreviews() {
+    std::vector<report::LaidOutReport> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
+            out.push_back(p->report());
+            p->close();
+        }
+    QApplication::processEvents();
+    return out;
+}
+
+TEST_F(PurchaseForm, PrintsTheOpenReceiptAndAPendingOrder) {
+    type(form->Edit1, "");
+    press(form->SpeedButton10);
+    EXPECT_EQ(prompts.last(), QString("供货商名称不能为空！"));
+    EXPECT_TRUE(takePreviews().empty());
+
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
+    press(form->SpeedButton10);
+    auto printed = takePreviews();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel23"), QStringList{"CJ2503150001"});
+    EXPECT_TRUE(printed[0].pages.at(0).texts().contains("阿莫西林"));
+
+    queueStatus(2);
+    press(form->BitBtn3);
+    form->PageControl1->setCurrentIndex(1);
+    press(form->SpeedButton2);
+    printed = takePreviews();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel23"), QStringList{"CJ2503150001"});
+
+    press(form->SpeedButton6);
+    printed = takePreviews();
+    ASSERT_EQ(printed.size(), 1u);
+    const QStringList texts = printed[0].pages.at(0).texts();
+    EXPECT_TRUE(texts.contains("待审核进货单据清单"));
+    EXPECT_TRUE(texts.contains("CJ2503150001"));
+}
+
+// "新商品添加": the goods dialog saves the new item and hands it to the purchase line dialog.
+TEST_F(PurchaseForm, NewGoodsItemBecomesALine) {
+    db.insert("单位", {{"单位", "支"}});
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("药库"));
+    QString code;
+    modals.then<TspxxszsForm>([&](TspxxszsForm& d) {
+        EXPECT_EQ(d.CallerMode, 3);
+        EXPECT_EQ(d.IsNewRecord, 1);
+        if (d.Edit2->text().isEmpty()) type(d.Edit2, "9001"); // no numeric code to follow
+        code = d.Edit2->text();
+        d.CategoryId = 1;
+        d.Edit1->setText("西药");
+        type(d.Edit3, "新药");
+        d.ComboBox3->setCurrentIndex(d.ComboBox3->findText("支"));
+        d.CurrencyEdit1->setValue(dec("6.5"));
+        queuePurchaseLine({code, "6.5", "2", "N1", "2027", "1"});
+        press(d.BitBtn1);
+    });
+    press(form->BitBtn2);
+    ASSERT_TRUE(modals.done()) << prompts.texts().join("|").toStdString();
+    ASSERT_EQ(workLines(), 1);
+    EXPECT_EQ(db.scalar("select [商品编号] from [临时单据]").toString(), code);
+    EXPECT_EQ(form->CurrencyEdit1->value(), dec("13"));
+    EXPECT_EQ(form->CurrencyEdit2->value(), dec("13"));
 }
 
 } // namespace
