@@ -1,11 +1,14 @@
 // The purchase-return form as a person uses it: returns entered line by line, whole returns from the purchase
 // query in both modes and from outside, each refusal in its order, and the return list.
 #include "platform/ui/prompt.h"
+#include "platform/report/dorppreview.h"
 #include "purchasing/cgdjcx.h"
+#include "purchasing/cgthgjcx.h"
 #include "purchasing/cgth.h"
 #include "purchasing/documents.h"
 #include "tests/purchasing/formfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -330,6 +333,59 @@ TEST_F(ReturnForm, ExitChoicesAndTheNextOpening) {
     EXPECT_TRUE(form->SourcePurchaseNo.isEmpty());
     EXPECT_EQ(form->Edit1->text(), QString("普通供货商"));
     EXPECT_EQ(form->CurrencyEdit1->value(), dec("0"));
+}
+
+TEST_F(ReturnForm, WholeReturnFromOutsideNeedsTheRight) {
+    const QString source = purchase(dec("37"));
+    form->hide();
+    db.addOperator("王五", "pw-1", {"药品进货退货"});
+    db.signIn("王五");
+    startWholeReturn(source, WholeReturnMode::Open);
+    EXPECT_EQ(prompts.texts(), QStringList{"对不起，您无权进行药品进货退货！"});
+    EXPECT_EQ(modals.shownCount(), 0);
+    EXPECT_FALSE(returned(source));
+}
+
+std::vector<report::LaidOutReport> takePreviews() {
+    std::vector<report::LaidOutReport> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
+            out.push_back(p->report());
+            p->close();
+        }
+    QApplication::processEvents();
+    return out;
+}
+
+TEST_F(ReturnForm, PrintsTheOpenReturnAndAStoredOne) {
+    const QString source = purchase(dec("37"));
+    ui::runGuarded([&] { StartWholeReturn(source, WholeReturnMode::Fill); });
+    press(form->SpeedButton10);
+    auto printed = takePreviews();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel1"), QStringList{"采购退货单"});
+    EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel23"), QStringList{"CT2503150001"});
+
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    form->PageControl1->setCurrentIndex(1);
+    press(form->BitBtn5);
+    ASSERT_EQ(db.dm().ADOQ_thd.recordCount(), 1);
+    press(form->SpeedButton3);
+    printed = takePreviews();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel23"), QStringList{"CT2503150001"});
+    EXPECT_TRUE(printed[0].pages.at(0).texts().contains("阿莫西林"));
+}
+
+TEST_F(ReturnForm, AdvancedSearchServesTheReturnList) {
+    modals.then<TcgthgjcxForm>([](TcgthgjcxForm& d) {
+        EXPECT_EQ(d.SearchTarget, 1);
+        d.reject();
+    });
+    form->PageControl1->setCurrentIndex(1);
+    press(form->SpeedButton2);
+    EXPECT_TRUE(modals.done());
 }
 
 } // namespace
