@@ -13,10 +13,10 @@
 #include "purchasing/cgjhxgsp.h"
 #include "purchasing/wlzwghsreport.h"
 #include "purchasing/worklines.h"
+#include "reference/listshape.h"
 #include "purchasing/zjspcgjh.h"
 #include "reference/spxxszs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +33,6 @@ namespace kelb {
 
 namespace {
 
-const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
 const QString kDifferenceLabel = QStringLiteral("采购进货的实付金额小于应付金额，");
 
 purchasing::DocumentFormKind purchaseKind() {
@@ -53,24 +52,13 @@ purchasing::DocumentFormKind purchaseKind() {
     return k;
 }
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-// Hourglass while a dialog is prepared.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
 TcgjhForm::TcgjhForm(QWidget* parent) : DocumentForm(purchaseKind(), parent) {
     setObjectName("cgjhForm");
-    Edit2 = lineEdit(TabSheet1, "Edit2");
-    Edit3 = lineEdit(TabSheet1, "Edit3");
+    Edit2 = reference::makeLineEdit(TabSheet1, "Edit2");
+    Edit3 = reference::makeLineEdit(TabSheet1, "Edit3");
     BitBtn1->setText("添加商品");
     buildEntryTab("新商品添加", {{"原始单号：", Edit2}, {"备    注：", Edit3}});
     buildPendingTab();
@@ -103,7 +91,7 @@ void TcgjhForm::buildPendingTab() {
     Label16 = note("Label16", "“待审核”的采购单只有变成“已审核”状态后，");
     Label17 = note("Label17", "才会使库存量、帐务等信息发生变化。“已审核”状态");
     Label18 = note("Label18", "的单据不允许再修改，“待审核”的允许修改。");
-    Edit4 = lineEdit(TabSheet2, "Edit4");
+    Edit4 = reference::makeLineEdit(TabSheet2, "Edit4");
     BitBtn5 = button("BitBtn5", "查询");
     DBGrid2 = new ui::DataGrid(TabSheet2);
     DBGrid2->setObjectName("DBGrid2");
@@ -204,7 +192,7 @@ void TcgjhForm::showOrder() {
     Label21->setText(any ? orders.text("供货商") : QString());
     db::Dataset& lines = kelbDM().ADOQ_djmxdjh;
     lines.close();
-    lines.setParam("djh", any ? orders.text("单据号") : kNoDocument);
+    lines.setParam("djh", any ? orders.text("单据号") : purchasing::kNoDocument);
     lines.open();
     ui::SetupGridColumns(*DBGrid3, {0, 1},
                          {{2, 80}, {3, 120}, {4, 80}, {5, 50}, {6, 70}, {7, 70}, {8, 55}, {9, 55}, {10, 70}});
@@ -216,7 +204,7 @@ void TcgjhForm::addGoods() {
     if (ComboBox1->currentText().trimmed().isEmpty()) refuseAt(ComboBox1, kind().warehouseEmpty);
     TcgjhzjspForm dialog(this);
     {
-        BusyCursor busy;
+        purchasing::BusyCursor busy;
         dialog.DueBox = CurrencyEdit1;
         dialog.PaidBox = CurrencyEdit2;
         dialog.prepare(1, ComboBox1->currentText().trimmed());
@@ -345,7 +333,7 @@ void TcgjhForm::addOrderGoods() {
     if (!orders.isOpen() || orders.isEmpty()) return;
     TcgjhzjspForm dialog(this);
     {
-        BusyCursor busy;
+        purchasing::BusyCursor busy;
         dialog.OrderChanged = [this] { refreshAfterOrderChange(); };
         dialog.prepare(2, orders.text("仓库名称"));
     }

@@ -13,8 +13,8 @@
 #include "purchasing/cgthgjcx.h"
 #include "purchasing/cgthxgsp.h"
 #include "purchasing/cgthzjsp.h"
+#include "reference/listshape.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +29,6 @@ namespace kelb {
 
 namespace {
 
-const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
 const QString kEmptyRange = QStringLiteral("2010-01-01");
 
 TcgthForm* g_shown = nullptr;
@@ -51,16 +50,6 @@ purchasing::DocumentFormKind returnKind() {
     return k;
 }
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void selectEntry(QComboBox& box, const QString& text) { box.setCurrentIndex(box.findText(text)); }
 
@@ -68,7 +57,7 @@ void selectEntry(QComboBox& box, const QString& text) { box.setCurrentIndex(box.
 
 TcgthForm::TcgthForm(QWidget* parent) : DocumentForm(returnKind(), parent) {
     setObjectName("cgthForm");
-    Edit2 = lineEdit(TabSheet1, "Edit2");
+    Edit2 = reference::makeLineEdit(TabSheet1, "Edit2");
     BitBtn1->setText("添加退货商品");
     buildEntryTab("整单退货", {{"备    注：", Edit2}});
     buildListTab();
@@ -109,7 +98,7 @@ void TcgthForm::buildListTab() {
     DateEdit2->setObjectName("DateEdit2");
     DateEdit3 = new ui::DateEdit(TabSheet2);
     DateEdit3->setObjectName("DateEdit3");
-    Edit3 = lineEdit(TabSheet2, "Edit3");
+    Edit3 = reference::makeLineEdit(TabSheet2, "Edit3");
     BitBtn5 = button("BitBtn5", "查询");
     GroupBox2 = new QGroupBox("退货单据列表", TabSheet2);
     GroupBox2->setObjectName("GroupBox2");
@@ -179,7 +168,7 @@ void TcgthForm::resetListTab() {
     v.list->open();
     ui::SetupGridColumns(*DBGrid2, {}, v.listWidths);
     v.lines->close();
-    v.lines->setParam("djh", kNoDocument);
+    v.lines->setParam("djh", purchasing::kNoDocument);
     v.lines->open();
     ui::SetupGridColumns(*DBGrid3, {}, v.linesWidths);
 }
@@ -258,7 +247,7 @@ void TcgthForm::addGoods() {
     if (warehouse.isEmpty()) refuseAt(ComboBox1, kind().warehouseEmpty);
     TcgthzjspForm dialog(this);
     {
-        BusyCursor busy;
+        purchasing::BusyCursor busy;
         dialog.prepare(warehouse, CurrencyEdit1, CurrencyEdit2);
     }
     ui::showModal(dialog);

@@ -17,6 +17,7 @@
 #include "reference/docnumber.h"
 #include "reference/partyforms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +46,9 @@ std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decim
     if (dialog.Choice == 2) return {Decimal(), difference};
     ui::abort();
 }
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 void FillListBox(QComboBox& box, const QString& sql) {
     db::Dataset& list = kelbDM().ADODS_list;

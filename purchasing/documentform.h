@@ -55,6 +55,17 @@ std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decim
 // Refills a drop-down list with the first column of a query, in the order read.
 void FillListBox(QComboBox& box, const QString& sql);
 
+// The document number that no document has: the lines query of an empty list is opened for it.
+inline const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
+
+// The hourglass while a dialog is prepared.
+struct BusyCursor {
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 class DocumentForm : public QDialog {
     Q_OBJECT
 public:

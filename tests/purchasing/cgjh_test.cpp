@@ -6,7 +6,6 @@
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/documents.h"
 #include "purchasing/registerpurchasing.h"
-#include "platform/report/dorppreview.h"
 #include "reference/spxxszs.h"
 #include "tests/purchasing/formfixture.h"
 
@@ -390,18 +389,6 @@ TEST_F(PurchaseForm, EntriesRegisteredUnderTheMainWindowNames) {
     registerPurchasingOpeners();
     for (const char* name : {"药品进货入库", "药品进货退货", "采购单据查询"}) EXPECT_TRUE(openers::has(name)) << name;
     openers::clear();
-}
-
-// The preview windows opened since the last call, closed after their reports were taken.
-std::vector<report::LaidOutReport> takePreviews() {
-    std::vector<report::LaidOutReport> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
-            out.push_back(p->report());
-            p->close();
-        }
-    QApplication::processEvents();
-    return out;
 }
 
 TEST_F(PurchaseForm, PrintsTheOpenReceiptAndAPendingOrder) {

@@ -1,7 +1,6 @@
 // The purchase-return form as a person uses it: returns entered line by line, whole returns from the purchase
 // query in both modes and from outside, each refusal in its order, and the return list.
 #include "platform/ui/prompt.h"
-#include "platform/report/dorppreview.h"
 #include "purchasing/cgdjcx.h"
 #include "purchasing/cgthgjcx.h"
 #include "purchasing/cgth.h"
@@ -344,17 +343,6 @@ TEST_F(ReturnForm, WholeReturnFromOutsideNeedsTheRight) {
     EXPECT_EQ(prompts.texts(), QStringList{"对不起，您无权进行药品进货退货！"});
     EXPECT_EQ(modals.shownCount(), 0);
     EXPECT_FALSE(returned(source));
-}
-
-std::vector<report::LaidOutReport> takePreviews() {
-    std::vector<report::LaidOutReport> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
-            out.push_back(p->report());
-            p->close();
-        }
-    QApplication::processEvents();
-    return out;
 }
 
 TEST_F(ReturnForm, PrintsTheOpenReturnAndAStoredOne) {

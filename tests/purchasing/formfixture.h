@@ -5,6 +5,7 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/cecl.h"
 #include "platform/core/clock.h"
+#include "platform/report/dorppreview.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -16,6 +17,7 @@
 #include "tests/support/typing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,18 @@ inline void press(QAbstractButton* button) {
 }
 
 inline Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+// The reports of the preview windows on screen, which are closed.
+inline std::vector<report::LaidOutReport> takePreviews() {
+    std::vector<report::LaidOutReport> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
+            out.push_back(p->report());
+            p->close();
+        }
+    QApplication::processEvents();
+    return out;
+}
 
 // One line as a person enters it in a line dialog.
 struct Entry {
