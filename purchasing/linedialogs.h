@@ -159,6 +159,8 @@ public:
 
     // Empties 临时新增单据, opens the staged grid, empties the search box, shows the first tab.
     void prepareStaged();
+    // Esc and the close box: the lists are released and nothing is handed over.
+    void reject() override;
 
 protected:
     // The two searchable lists as bound now.
@@ -178,7 +180,6 @@ protected:
     virtual ui::DataGrid* activeGrid() const;
 
     void closeEvent(QCloseEvent* event) override;
-    void reject() override; // Esc and the close box: release without handing over
     void finish();          // handOver then release and close
     void cancel();          // "取消": the save question when rows are staged
     // Appends the staged rows to the open document (序号 continued) and raises its amount boxes.
