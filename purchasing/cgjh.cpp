@@ -13,8 +13,8 @@
 #include "purchasing/cgjhxgsp.h"
 #include "purchasing/wlzwghsreport.h"
 #include "purchasing/worklines.h"
-#include "reference/listshape.h"
 #include "purchasing/zjspcgjh.h"
+#include "reference/listshape.h"
 #include "reference/spxxszs.h"
 
 #include <QComboBox>
@@ -51,7 +51,6 @@ purchasing::DocumentFormKind purchaseKind() {
     k.printed = PrintedDocument::PurchaseReceipt;
     return k;
 }
-
 
 } // namespace
 
@@ -97,12 +96,12 @@ void TcgjhForm::buildPendingTab() {
     DBGrid2->setObjectName("DBGrid2");
     DBGrid2->setDataset(&kelbDM().ADODS_dshjhd);
     // 状态 in red outside the selected row.
-    DBGrid2->setColumnPainter("状态", [this](QPainter& p, const QRect& area, const QModelIndex& index,
-                                             const QColor& background) {
-        p.fillRect(area, background);
-        p.setPen(DBGrid2->isSelectedCell(index) ? ui::DataGrid::kSelectedText : QColor(255, 0, 0));
-        p.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
-    });
+    DBGrid2->setColumnPainter(
+        "状态", [this](QPainter& p, const QRect& area, const QModelIndex& index, const QColor& background) {
+            p.fillRect(area, background);
+            p.setPen(DBGrid2->isSelectedCell(index) ? ui::DataGrid::kSelectedText : QColor(255, 0, 0));
+            p.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        });
     Label21 = new QLabel(TabSheet2);
     Label21->setObjectName("Label21");
     Label21->setStyleSheet("color: rgb(0, 0, 255);");
@@ -118,7 +117,8 @@ void TcgjhForm::buildPendingTab() {
                                   ui::Align::Right));
     auto* head = new QHBoxLayout;
     auto* notes = new QVBoxLayout;
-    for (QLabel* l : {Label15, Label16, Label17, Label18}) notes->addWidget(l);
+    for (QLabel* l : {Label15, Label16, Label17, Label18})
+        notes->addWidget(l);
     head->addLayout(notes);
     auto* search = new QVBoxLayout;
     search->addWidget(new QLabel("请输入单据相关信息进行查询：", TabSheet2));
@@ -175,8 +175,19 @@ void TcgjhForm::prepare() {
 
 void TcgjhForm::layoutOrders() {
     ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 90}, {1, 70}, {2, 100}, {3, 60}, {4, 60}, {5, 60}, {6, 60}, {7, 60}, {8, 60},
-                          {9, 60}, {10, 50}, {11, 70}, {12, 150}});
+                         {{0, 90},
+                          {1, 70},
+                          {2, 100},
+                          {3, 60},
+                          {4, 60},
+                          {5, 60},
+                          {6, 60},
+                          {7, 60},
+                          {8, 60},
+                          {9, 60},
+                          {10, 50},
+                          {11, 70},
+                          {12, 150}});
 }
 
 void TcgjhForm::reopenOrders() {
@@ -221,11 +232,17 @@ void TcgjhForm::newGoods() {
     ui::showModal(goods);
 }
 
-void TcgjhForm::changeLine() { purchasing::ChangePurchaseWorkLine(this, CurrencyEdit1, CurrencyEdit2); }
+void TcgjhForm::changeLine() {
+    purchasing::ChangePurchaseWorkLine(this, CurrencyEdit1, CurrencyEdit2);
+}
 
-void TcgjhForm::saveReceipt() { writeReceipt(false); }
+void TcgjhForm::saveReceipt() {
+    writeReceipt(false);
+}
 
-void TcgjhForm::saveOnExit() { writeReceipt(true); }
+void TcgjhForm::saveOnExit() {
+    writeReceipt(true);
+}
 
 void TcgjhForm::writeReceipt(bool onExit) {
     // On exit the work table holds lines (the question is asked only then).
@@ -247,12 +264,14 @@ void TcgjhForm::writeReceipt(bool onExit) {
     const auto [debt, discount] = purchasing::AskPaymentDifference(header.due, header.paid, kDifferenceLabel);
     header.debt = debt;
     header.discount = discount;
-    if (audited && !ui::confirm("单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！"))
+    if (audited &&
+        !ui::confirm("单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！"))
         ui::abort();
     header.originalNumber = Edit2->text().trimmed();
     header.remark = Edit3->text().trimmed();
 
-    save(audited ? purchasing::DocumentKind::Purchase : purchasing::DocumentKind::PendingPurchase, header, lines);
+    save(audited ? purchasing::DocumentKind::Purchase : purchasing::DocumentKind::PendingPurchase, header,
+         lines);
     if (!audited && !onExit) {
         reopenOrders();
         kelbDM().ADODS_dshjhd.first();
@@ -282,8 +301,9 @@ void TcgjhForm::searchOrders() {
     if (text.isEmpty()) {
         orders.setFilter(std::nullopt);
     } else {
-        orders.setFilter(db::Filter::any({db::Filter::contains("单据号", text), db::Filter::contains("供货商", text),
-                                          db::Filter::contains("经办人", text)}));
+        orders.setFilter(
+            db::Filter::any({db::Filter::contains("单据号", text), db::Filter::contains("供货商", text),
+                             db::Filter::contains("经办人", text)}));
     }
     orders.first();
     showOrder();
@@ -292,14 +312,16 @@ void TcgjhForm::searchOrders() {
 void TcgjhForm::viewOrder() {
     db::Dataset& orders = kelbDM().ADODS_dshjhd;
     if (!orders.isOpen() || orders.isEmpty()) return;
-    PrintDocumentReport(ListedDocument{PrintedDocument::PurchaseReceipt, &orders, "供货商", &kelbDM().ADOQ_djmxdjh});
+    PrintDocumentReport(
+        ListedDocument{PrintedDocument::PurchaseReceipt, &orders, "供货商", &kelbDM().ADOQ_djmxdjh});
 }
 
 void TcgjhForm::deleteOrder() {
     db::Dataset& orders = kelbDM().ADODS_dshjhd;
     if (!orders.isOpen() || orders.isEmpty()) return;
-    if (!ui::confirm("说明：\r此处删除单据后并不会使库存及帐务发生变化。\r单据只有在“往来帐务”中进行删除操作，\r"
-                     "才会使商品库存和相应帐务发生变化！\r\r确定要删除该“待审核”的单据吗？"))
+    if (!ui::confirm(
+            "说明：\r此处删除单据后并不会使库存及帐务发生变化。\r单据只有在“往来帐务”中进行删除操作，\r"
+            "才会使商品库存和相应帐务发生变化！\r\r确定要删除该“待审核”的单据吗？"))
         return;
     purchasing::DeletePendingOrder(kelbDM().mainADOC, orders.text("单据号"));
     orders.requery();

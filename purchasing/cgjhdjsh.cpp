@@ -82,7 +82,8 @@ void TcgjhdjshForm::audit() {
         ui::refuse("实付金额不是有效的数字！");
     }
     const Decimal paid = CurrencyEdit1->value();
-    const auto [debt, discount] = purchasing::AskPaymentDifference(due, paid, "采购进货的实付金额小于应付金额，");
+    const auto [debt, discount] =
+        purchasing::AskPaymentDifference(due, paid, "采购进货的实付金额小于应付金额，");
     try {
         purchasing::AuditPendingOrder(kelbDM().mainADOC, Label11->text(), paid, debt, discount);
     } catch (const purchasing::DocumentRefused& refused) {

@@ -50,8 +50,9 @@ purchasing::DocumentFormKind returnKind() {
     return k;
 }
 
-
-void selectEntry(QComboBox& box, const QString& text) { box.setCurrentIndex(box.findText(text)); }
+void selectEntry(QComboBox& box, const QString& text) {
+    box.setCurrentIndex(box.findText(text));
+}
 
 } // namespace
 
@@ -75,7 +76,9 @@ TcgthForm::~TcgthForm() {
     if (g_shown == this) g_shown = nullptr;
 }
 
-TcgthForm* TcgthForm::shown() { return g_shown; }
+TcgthForm* TcgthForm::shown() {
+    return g_shown;
+}
 
 void TcgthForm::showEvent(QShowEvent* event) {
     g_shown = this;
@@ -213,7 +216,8 @@ void TcgthForm::fillFromPurchase(const QString& number, bool opening) {
     try {
         conn.transaction([&] {
             conn.exec("delete from [临时单据]");
-            db::Statement insert(conn, "insert into [临时单据] values(:xh,:spmc,:dw,:ggxh,:dj,:sl,:zje,:cpph,:yxqz,:spbh)");
+            db::Statement insert(
+                conn, "insert into [临时单据] values(:xh,:spmc,:dw,:ggxh,:dj,:sl,:zje,:cpph,:yxqz,:spbh)");
             int n = 0;
             for (source.first(); !source.eof(); source.next()) {
                 insert.reset();
@@ -268,9 +272,13 @@ void TcgthForm::wholeReturn() {
     OpenPurchaseQuery(1);
 }
 
-void TcgthForm::saveReturn() { writeReturn(false); }
+void TcgthForm::saveReturn() {
+    writeReturn(false);
+}
 
-void TcgthForm::saveOnExit() { writeReturn(true); }
+void TcgthForm::saveOnExit() {
+    writeReturn(true);
+}
 
 void TcgthForm::writeReturn(bool onExit) {
     checkEntry(!onExit);
@@ -280,13 +288,14 @@ void TcgthForm::writeReturn(bool onExit) {
     // A whole return copies the purchase's amounts; what the supplier does not refund is either its debt or
     // the discount the purchase was given.
     if (!SourcePurchaseNo.isEmpty()) {
-        const auto [debt, discount] = purchasing::AskPaymentDifference(
-            header.due, header.paid, "采购退货的实退金额小于应退金额，", "该单据未退部分作为供货商欠款",
-            "该单据未退部分作为原单优惠");
+        const auto [debt, discount] =
+            purchasing::AskPaymentDifference(header.due, header.paid, "采购退货的实退金额小于应退金额，",
+                                             "该单据未退部分作为供货商欠款", "该单据未退部分作为原单优惠");
         header.debt = debt;
         header.discount = discount;
     }
-    if (!ui::confirm("单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！")) ui::abort();
+    if (!ui::confirm("单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！"))
+        ui::abort();
     save(purchasing::DocumentKind::PurchaseReturn, header, entryLines());
     if (onExit) return;
     resetAfterSave();
@@ -309,13 +318,18 @@ void TcgthForm::queryReturns() {
     const QString text = Edit3->text().trimmed();
     std::optional<db::Filter> filter;
     if (!text.isEmpty())
-        filter = db::Filter::any({db::Filter::contains("供货商名称", text), db::Filter::contains("单据号", text)});
+        filter =
+            db::Filter::any({db::Filter::contains("供货商名称", text), db::Filter::contains("单据号", text)});
     RequeryDocumentList(listView(), DateEdit2->text(), DateEdit3->text(), filter);
 }
 
-void TcgthForm::showReturn() { ShowChosenDocument(listView()); }
+void TcgthForm::showReturn() {
+    ShowChosenDocument(listView());
+}
 
-void TcgthForm::searchReturns() { OpenDocumentSearch(1, listView(), this); }
+void TcgthForm::searchReturns() {
+    OpenDocumentSearch(1, listView(), this);
+}
 
 void TcgthForm::viewReturn() {
     db::Dataset& list = kelbDM().ADOQ_thd;
@@ -336,7 +350,8 @@ bool StartWholeReturn(const QString& purchaseNo, WholeReturnMode mode) {
     header.setParam("djh", purchaseNo);
     header.open();
     if (header.isEmpty()) return false;
-    if (header.value("退货").toInt() != 0) ui::refuse("该单据已经进行过整单退货，不能重复退货！", ui::Icon::Exclamation);
+    if (header.value("退货").toInt() != 0)
+        ui::refuse("该单据已经进行过整单退货，不能重复退货！", ui::Icon::Exclamation);
     if (header.text("业务类型") != "采购进货") return false;
     // A pending order has posted nothing: there is nothing to send back yet.
     if (header.text("状态") != "已审核") ui::refuse("该单据尚未审核，不能退货！", ui::Icon::Exclamation);
@@ -344,8 +359,7 @@ bool StartWholeReturn(const QString& purchaseNo, WholeReturnMode mode) {
     // The return form on screen takes the purchase; it is never shown a second time.
     if (TcgthForm* open = TcgthForm::shown()) {
         const db::Dataset& lines = kelbDM().ADODS_tmpdj;
-        if (lines.isOpen() && !lines.isEmpty())
-            ui::refuse("请先保存本次的退货单据！", ui::Icon::Exclamation);
+        if (lines.isOpen() && !lines.isEmpty()) ui::refuse("请先保存本次的退货单据！", ui::Icon::Exclamation);
         open->fillFromPurchase(purchaseNo, false);
         return true;
     }

@@ -30,8 +30,9 @@
 
 namespace kelb::purchasing {
 
-std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decimal& paid, const QString& label,
-                                                 const QString& debtCaption, const QString& discountCaption) {
+std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decimal& paid,
+                                                 const QString& label, const QString& debtCaption,
+                                                 const QString& discountCaption) {
     const Decimal difference = due.rounded(2) - paid.rounded(2);
     if (difference.isZero()) return {};
     TceclForm dialog;
@@ -47,8 +48,12 @@ std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decim
     ui::abort();
 }
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 void FillListBox(QComboBox& box, const QString& sql) {
     db::Dataset& list = kelbDM().ADODS_list;
@@ -56,7 +61,8 @@ void FillListBox(QComboBox& box, const QString& sql) {
     list.setSql(sql);
     list.open();
     QStringList items;
-    for (int r = 0; r < list.recordCount(); ++r) items << list.value(r, 0).toString();
+    for (int r = 0; r < list.recordCount(); ++r)
+        items << list.value(r, 0).toString();
     list.close();
     box.clear();
     box.addItems(items);
@@ -68,7 +74,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }
 } // namespace
 
-DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent) : QDialog(parent), m_kind(std::move(kind)) {
+DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(std::move(kind)) {
     setWindowTitle(m_kind.caption);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 
@@ -160,7 +167,8 @@ void DocumentForm::buildEntryTab(const QString& secondButton,
     boxes->addWidget(DateEdit1, 0, 5);
     page->addLayout(boxes);
 
-    page->addLayout(ui::buttonRow({BitBtn1, BitBtn2, SpeedButton8, SpeedButton9, SpeedButton10}, ui::Align::Right));
+    page->addLayout(
+        ui::buttonRow({BitBtn1, BitBtn2, SpeedButton8, SpeedButton9, SpeedButton10}, ui::Align::Right));
     page->addWidget(DBGrid1, 1);
 
     auto* bottom = new QGridLayout;
@@ -204,8 +212,8 @@ void DocumentForm::fillLists() {
 }
 
 void DocumentForm::showNumberPreview(const QDate& date) {
-    Label2->setText("单号：" +
-                    reference::NextDocumentNumber(kelbDM().mainADOC, m_kind.prefix, date, m_kind.numberRegister));
+    Label2->setText("单号：" + reference::NextDocumentNumber(kelbDM().mainADOC, m_kind.prefix, date,
+                                                             m_kind.numberRegister));
 }
 
 void DocumentForm::layoutWorkGrid() {
@@ -255,7 +263,8 @@ void DocumentForm::checkEntry(bool requireLines) {
     const QVariant found = kelbDM().mainADOC.scalar(
         "select count(*) from [" + party.table + "] where [" + party.nameColumn + "]=:mc", {{"mc", partner}});
     if (found.toLongLong() == 0) refuseAt(Edit1, partnerWord + "名称不正确，请重新输入！");
-    if (!CurrencyEdit2->isValidNumber()) refuseAt(CurrencyEdit2, m_kind.paidCaption.chopped(1) + "不是有效的数字！");
+    if (!CurrencyEdit2->isValidNumber())
+        refuseAt(CurrencyEdit2, m_kind.paidCaption.chopped(1) + "不是有效的数字！");
 }
 
 DocumentHeader DocumentForm::entryHeader() const {
@@ -270,9 +279,12 @@ DocumentHeader DocumentForm::entryHeader() const {
     return h;
 }
 
-std::vector<DocumentLine> DocumentForm::entryLines() const { return ReadWorkLines(kelbDM().ADODS_tmpdj); }
+std::vector<DocumentLine> DocumentForm::entryLines() const {
+    return ReadWorkLines(kelbDM().ADODS_tmpdj);
+}
 
-QString DocumentForm::save(DocumentKind kind, const DocumentHeader& header, const std::vector<DocumentLine>& lines) {
+QString DocumentForm::save(DocumentKind kind, const DocumentHeader& header,
+                           const std::vector<DocumentLine>& lines) {
     try {
         return SaveDocument(kelbDM().mainADOC, kind, header, lines);
     } catch (const DocumentRefused& refused) {
@@ -308,7 +320,9 @@ void DocumentForm::closeDatasets() {
     kelbDM().ADODS_tmpdj.close();
 }
 
-void DocumentForm::deleteWorkLine() { DeleteLineAndRenumber(kelbDM().ADODS_tmpdj, CurrencyEdit1, CurrencyEdit2); }
+void DocumentForm::deleteWorkLine() {
+    DeleteLineAndRenumber(kelbDM().ADODS_tmpdj, CurrencyEdit1, CurrencyEdit2);
+}
 
 void DocumentForm::printEntry() {
     OpenDocument doc;

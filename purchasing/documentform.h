@@ -31,9 +31,9 @@ namespace kelb::purchasing {
 
 // What differs between the forms of the shape.
 struct DocumentFormKind {
-    QString caption;          // window caption and heading: "采购进货"
-    QString prefix;           // number prefix: "CJ"
-    QString numberRegister;   // register table: "进货单号"
+    QString caption;        // window caption and heading: "采购进货"
+    QString prefix;         // number prefix: "CJ"
+    QString numberRegister; // register table: "进货单号"
     reference::PartyKind partner = reference::PartyKind::Supplier;
     int pickTarget = 1;       // PickTarget of the partner picker
     QString partnerCaption;   // "供货商："
@@ -48,9 +48,10 @@ struct DocumentFormKind {
 // The difference between paid and due, compared at cents: nothing to ask when they agree. Otherwise TceclForm
 // asks with `label` whether due − paid is debt or discount (each choice is its caption + the amount written
 // "0.0000" + "元"); Choice 0 ends the handler silently. Returns {debt, discount}, one of them due − paid.
-std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decimal& paid, const QString& label,
-                                                 const QString& debtCaption = QStringLiteral("该单据我方欠款"),
-                                                 const QString& discountCaption = QStringLiteral("该单据对我方优惠"));
+std::pair<Decimal, Decimal>
+AskPaymentDifference(const Decimal& due, const Decimal& paid, const QString& label,
+                     const QString& debtCaption = QStringLiteral("该单据我方欠款"),
+                     const QString& discountCaption = QStringLiteral("该单据对我方优惠"));
 
 // Refills a drop-down list with the first column of a query, in the order read.
 void FillListBox(QComboBox& box, const QString& sql);
@@ -73,23 +74,23 @@ public:
     QWidget* TabSheet1;
     QWidget* TabSheet2;
 
-    QLabel* Label1;        // heading
-    QLabel* Label2;        // "单号：" + the number previewed for the date box
-    QLineEdit* Edit1;      // partner
+    QLabel* Label1;            // heading
+    QLabel* Label2;            // "单号：" + the number previewed for the date box
+    QLineEdit* Edit1;          // partner
     QPushButton* SpeedButton1; // partner picker
-    QComboBox* ComboBox1;  // warehouse
+    QComboBox* ComboBox1;      // warehouse
     ui::DateEdit* DateEdit1;
-    QPushButton* BitBtn1;  // add goods
-    QPushButton* BitBtn2;  // the form's second goods button
-    QPushButton* SpeedButton8;  // 修改商品
-    QPushButton* SpeedButton9;  // 删除商品
-    QPushButton* SpeedButton10; // 打印单据
-    ui::DataGrid* DBGrid1;      // the work lines
+    QPushButton* BitBtn1;            // add goods
+    QPushButton* BitBtn2;            // the form's second goods button
+    QPushButton* SpeedButton8;       // 修改商品
+    QPushButton* SpeedButton9;       // 删除商品
+    QPushButton* SpeedButton10;      // 打印单据
+    ui::DataGrid* DBGrid1;           // the work lines
     ui::CurrencyEdit* CurrencyEdit1; // due, read-only
     ui::CurrencyEdit* CurrencyEdit2; // paid
-    QComboBox* ComboBox2;  // handler
-    QPushButton* BitBtn3;  // 保存
-    QPushButton* BitBtn4;  // 退出
+    QComboBox* ComboBox2;            // handler
+    QPushButton* BitBtn3;            // 保存
+    QPushButton* BitBtn4;            // 退出
 
     const DocumentFormKind& kind() const { return m_kind; }
     // The number the label shows, without "单号：".
@@ -121,7 +122,8 @@ protected:
     // After a save through 保存: next number, amounts 0, work table emptied (the form clears its own boxes).
     void resetAfterSave();
 
-    // 退出: closes at once without lines; else asks "所选商品还未保存，是否保存？" and saves (saveOnExit) on 是.
+    // 退出: closes at once without lines; else asks "所选商品还未保存，是否保存？" and saves (saveOnExit) on
+    // 是.
     void leave();
     // The form's save on exit: the checks from the partner on and the writing steps; returns when saved.
     virtual void saveOnExit() = 0;

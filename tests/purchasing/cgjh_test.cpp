@@ -72,8 +72,10 @@ TEST_F(PurchaseForm, SeveralGoodsSavedAuditedWithTheUnpaidPartAsDebt) {
     EXPECT_TRUE(modals.done());
     EXPECT_EQ(difference, (QStringList{"采购进货的实付金额小于应付金额，", "该单据我方欠款3.2500元",
                                        "该单据对我方优惠3.2500元"}));
-    EXPECT_EQ(prompts.texts(), (QStringList{"单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！",
-                                            "数据保存成功！"}));
+    EXPECT_EQ(
+        prompts.texts(),
+        (QStringList{"单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！",
+                     "数据保存成功！"}));
     const QString no = "CJ2503150001";
     EXPECT_EQ(header("状态", no).toString(), QString("已审核"));
     EXPECT_EQ(header("客户名称", no).toString(), QString("华康医药"));
@@ -86,7 +88,8 @@ TEST_F(PurchaseForm, SeveralGoodsSavedAuditedWithTheUnpaidPartAsDebt) {
     EXPECT_EQ(Decimal::fromVariant(header("欠款金额", no)), dec("3.25"));
     EXPECT_EQ(Decimal::fromVariant(header("优惠金额", no)), dec("0"));
     EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]=:n", {{"n", no}}).toInt(), 3);
-    EXPECT_EQ(db.scalar("select [有效期至] from [单据明细] where [商品编号]='A001'").toString(), QString("2027-05"));
+    EXPECT_EQ(db.scalar("select [有效期至] from [单据明细] where [商品编号]='A001'").toString(),
+              QString("2027-05"));
     EXPECT_EQ(payable(), dec("3.25"));
     EXPECT_EQ(goodsStock("A001"), dec("10"));
     EXPECT_EQ(batchStock("B002", "V1", "药库"), dec("3"));
@@ -102,7 +105,8 @@ TEST_F(PurchaseForm, SeveralGoodsSavedAuditedWithTheUnpaidPartAsDebt) {
     EXPECT_TRUE(form->ComboBox1->isEnabled());
 }
 
-// The difference between paid and due: what the dialog says and what the save and the supplier's balance take.
+// The difference between paid and due: what the dialog says and what the save and the supplier's balance
+// take.
 TEST_F(PurchaseForm, PaymentDifferenceAsDebtOrDiscount) {
     struct Case {
         const char* paid;
@@ -112,10 +116,10 @@ TEST_F(PurchaseForm, PaymentDifferenceAsDebtOrDiscount) {
         const char* discount;
     };
     const Case cases[] = {
-        {"25", 0, nullptr, "0", "0"},             // equal: no question
-        {"20", 1, "5.0000", "5", "0"},            // less paid, debt
-        {"20", 2, "5.0000", "0", "5"},            // less paid, discount
-        {"27.5", 1, "-2.5000", "-2.5", "0"},      // more paid: a negative debt lowers the payable
+        {"25", 0, nullptr, "0", "0"},        // equal: no question
+        {"20", 1, "5.0000", "5", "0"},       // less paid, debt
+        {"20", 2, "5.0000", "0", "5"},       // less paid, discount
+        {"27.5", 1, "-2.5000", "-2.5", "0"}, // more paid: a negative debt lowers the payable
     };
     Decimal expectedPayable;
     int n = 0;
@@ -243,8 +247,8 @@ TEST_F(PurchaseForm, PendingListSearchIsLiteral) {
     queueStatus(2);
     press(form->BitBtn3);
     db::Dataset& orders = db.dm().ADODS_dshjhd;
-    for (const auto& [text, rows] : std::vector<std::pair<QString, int>>{{"华康", 1}, {"%", 0}, {"*", 0}, {"'", 0},
-                                                                        {"张三", 1}, {"0001", 1}, {"", 1}}) {
+    for (const auto& [text, rows] : std::vector<std::pair<QString, int>>{
+             {"华康", 1}, {"%", 0}, {"*", 0}, {"'", 0}, {"张三", 1}, {"0001", 1}, {"", 1}}) {
         form->Edit4->setText(text);
         press(form->BitBtn5);
         EXPECT_EQ(orders.recordCount(), rows) << text.toStdString();
@@ -313,7 +317,8 @@ TEST_F(PurchaseForm, SaveLeftAtEachQuestionWritesNothing) {
     EXPECT_TRUE(payable().isZero());
 }
 
-// A failure inside the save leaves the database, the work table and the form as they were; saving again posts once.
+// A failure inside the save leaves the database, the work table and the form as they were; saving again posts
+// once.
 TEST_F(PurchaseForm, FailedSaveLeavesEverythingAndPostsOnceOnRetry) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     form->CurrencyEdit2->setValue(dec("6"));
@@ -387,7 +392,8 @@ TEST_F(PurchaseForm, LeavingWithSaveWritesWithoutTheSuccessMessage) {
 TEST_F(PurchaseForm, EntriesRegisteredUnderTheMainWindowNames) {
     openers::clear();
     registerPurchasingOpeners();
-    for (const char* name : {"药品进货入库", "药品进货退货", "采购单据查询"}) EXPECT_TRUE(openers::has(name)) << name;
+    for (const char* name : {"药品进货入库", "药品进货退货", "采购单据查询"})
+        EXPECT_TRUE(openers::has(name)) << name;
     openers::clear();
 }
 

@@ -2,8 +2,8 @@
 // query in both modes and from outside, each refusal in its order, and the return list.
 #include "platform/ui/prompt.h"
 #include "purchasing/cgdjcx.h"
-#include "purchasing/cgthgjcx.h"
 #include "purchasing/cgth.h"
+#include "purchasing/cgthgjcx.h"
 #include "purchasing/documents.h"
 #include "tests/purchasing/formfixture.h"
 
@@ -67,7 +67,8 @@ protected:
     std::unique_ptr<TcgthForm> form;
 };
 
-const QString kSaveQuestion = "单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！";
+const QString kSaveQuestion =
+    "单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！";
 
 TEST_F(ReturnForm, LineByLineReturnTakesGoodsOutAndStoresLinesNegated) {
     const QString source = purchase(dec("37"));
@@ -77,7 +78,8 @@ TEST_F(ReturnForm, LineByLineReturnTakesGoodsOutAndStoresLinesNegated) {
     press(form->BitBtn1);
     ASSERT_TRUE(modals.done());
     ASSERT_EQ(workLines(), 1);
-    EXPECT_EQ(db.scalar("select [产品批号] from [临时单据]").toString(), QString("P1")); // earliest expiry proposed
+    EXPECT_EQ(db.scalar("select [产品批号] from [临时单据]").toString(),
+              QString("P1")); // earliest expiry proposed
     EXPECT_EQ(form->CurrencyEdit1->value(), dec("12"));
     EXPECT_EQ(form->CurrencyEdit2->value(), dec("12"));
     form->CurrencyEdit2->setValue(dec("0")); // nothing refunded yet: the payable drops by the whole return
@@ -93,9 +95,11 @@ TEST_F(ReturnForm, LineByLineReturnTakesGoodsOutAndStoresLinesNegated) {
     EXPECT_EQ(Decimal::fromVariant(header("欠款金额", no)), dec("-12"));
     EXPECT_TRUE(header("原始单号", no).toString().isEmpty());
     EXPECT_EQ(header("备注", no).toString(), QString("破损"));
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [数量] from [单据明细] where [单据号]=:n", {{"n", no}})), dec("-4"));
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [总金额] from [单据明细] where [单据号]=:n", {{"n", no}})),
-              dec("-12"));
+    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [数量] from [单据明细] where [单据号]=:n", {{"n", no}})),
+              dec("-4"));
+    EXPECT_EQ(
+        Decimal::fromVariant(db.scalar("select [总金额] from [单据明细] where [单据号]=:n", {{"n", no}})),
+        dec("-12"));
     EXPECT_EQ(payable(), dec("-12"));
     EXPECT_EQ(goodsStock("A001"), dec("6"));
     EXPECT_EQ(batchStock("A001", "P1", "药库"), dec("6"));
@@ -159,7 +163,8 @@ TEST_F(ReturnForm, WholeReturnOpenedFromOutsideMarksThePurchaseOnce) {
     EXPECT_EQ(modals.shownCount(), 1);
 }
 
-// Fill mode: the form's 整单退货 opens the purchase query, whose 整单退货 fills this form and closes the query.
+// Fill mode: the form's 整单退货 opens the purchase query, whose 整单退货 fills this form and closes the
+// query.
 TEST_F(ReturnForm, WholeReturnPickedInTheQueryFillsTheOpenForm) {
     const QString source = purchase(dec("37"));
     choose("普通供货商");

@@ -26,7 +26,9 @@
 #include <QTest>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace kelb::test {
 
@@ -36,7 +38,9 @@ inline void press(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
 }
 
-inline Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+inline Decimal dec(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
 
 // The reports of the preview windows on screen, which are closed.
 inline std::vector<report::LaidOutReport> takePreviews() {
@@ -74,7 +78,9 @@ protected:
         db.addGoods("C003", "板蓝根", {{"单位", "袋"}, {"规格型号", "10g*20"}, {"最近进价", 8}});
     }
 
-    Decimal num(const QString& sql, const db::Params& p = {}) { return Decimal::fromVariant(db.scalar(sql, p)); }
+    Decimal num(const QString& sql, const db::Params& p = {}) {
+        return Decimal::fromVariant(db.scalar(sql, p));
+    }
     Decimal payable(const QString& supplier = "华康医药") {
         return num("select [我方应付金额] from [供货商] where [供货商名称]=:m", {{"m", supplier}});
     }
@@ -82,8 +88,9 @@ protected:
         return num("select [库存数量] from [商品信息] where [商品编号]=:c", {{"c", code}});
     }
     Decimal batchStock(const QString& code, const QString& batch, const QString& warehouse) {
-        return num("select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b and [仓库名称]=:w",
-                   {{"c", code}, {"b", batch}, {"w", warehouse}});
+        return num(
+            "select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b and [仓库名称]=:w",
+            {{"c", code}, {"b", batch}, {"w", warehouse}});
     }
     int workLines() { return db.count("临时单据"); }
 
@@ -99,8 +106,8 @@ protected:
         });
     }
 
-    // The purchase add-goods dialog: each goods item found by its code in "商品清单", picked with "加入所选商品"
-    // and entered in the line dialog; "确定" hands the staged lines over.
+    // The purchase add-goods dialog: each goods item found by its code in "商品清单", picked with
+    // "加入所选商品" and entered in the line dialog; "确定" hands the staged lines over.
     void queuePurchaseGoods(const std::vector<Entry>& entries) {
         modals.then<TcgjhzjspForm>([this, entries](TcgjhzjspForm& d) {
             for (const Entry& e : entries) {
