@@ -134,6 +134,7 @@ TEST_F(PurchaseForm, PaymentDifferenceAsDebtOrDiscount) {
         press(form->BitBtn3);
         ASSERT_TRUE(modals.done());
         if (c.choice) {
+            EXPECT_EQ(seen.value(0), QString("采购进货的实付金额小于应付金额，")); // also when more was paid
             EXPECT_EQ(seen.value(1), "该单据我方欠款" + QString(c.amountText) + "元");
         }
         const QString no = QString("CJ250315%1").arg(++n, 4, 10, QChar('0'));
@@ -450,6 +451,41 @@ TEST_F(PurchaseForm, NewGoodsItemBecomesALine) {
     EXPECT_EQ(db.scalar("select [商品编号] from [临时单据]").toString(), code);
     EXPECT_EQ(form->CurrencyEdit1->value(), dec("13"));
     EXPECT_EQ(form->CurrencyEdit2->value(), dec("13"));
+}
+
+// A pending order keeps the discount it was saved with until its audit, which decides again from the amount
+// paid.
+TEST_F(PurchaseForm, PendingDiscountDecidedAgainAtTheAudit) {
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
+    form->CurrencyEdit2->setValue(dec("8"));
+    queueStatus(2);
+    queueDifference(2);
+    press(form->BitBtn3);
+    const QString no = "CJ2503150001";
+    EXPECT_EQ(Decimal::fromVariant(header("优惠金额", no)), dec("2"));
+    modals.then<TcgjhdjshForm>([](TcgjhdjshForm& d) {
+        d.CurrencyEdit1->setValue(dec("10")); // paid in full: no difference question
+        press(d.BitBtn1);
+    });
+    press(form->SpeedButton4);
+    ASSERT_TRUE(modals.done());
+    EXPECT_EQ(header("状态", no).toString(), QString("已审核"));
+    EXPECT_TRUE(Decimal::fromVariant(header("优惠金额", no)).isZero());
+    EXPECT_TRUE(Decimal::fromVariant(header("欠款金额", no)).isZero());
+    EXPECT_TRUE(payable().isZero());
+}
+
+TEST_F(PurchaseForm, SameGoodsTwiceGivesTwoLinesAndTwoPostings) {
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}, {"A001", "3", "6", "P2", "2027", "6"}});
+    EXPECT_EQ(workLines(), 2);
+    EXPECT_EQ(db.scalar("select [序号] from [临时单据] where [产品批号]='P2'").toInt(), 2);
+    queueStatus(1);
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    EXPECT_EQ(goodsStock("A001"), dec("10"));
+    EXPECT_EQ(batchStock("A001", "P1", "药库"), dec("4"));
+    EXPECT_EQ(batchStock("A001", "P2", "药库"), dec("6"));
+    EXPECT_EQ(num("select [成本价] from [商品信息] where [商品编号]='A001'"), dec("2.8")); // (10 + 18) / 10
 }
 
 } // namespace
