@@ -381,4 +381,24 @@ TEST_F(ReturnForm, AdvancedSearchServesTheReturnList) {
     EXPECT_TRUE(modals.done());
 }
 
+// A whole return of a purchase whose warehouse is no longer listed leaves the box on no entry, open for a
+// choice; the lines are then checked against the warehouse chosen.
+TEST_F(ReturnForm, WholeReturnFromAnUnlistedWarehouse) {
+    const QString source = purchase(dec("37"));
+    db.conn().exec("update [单据汇总] set [仓库名称]='旧仓库' where [单据号]=:n", {{"n", source}});
+    ui::runGuarded([&] { StartWholeReturn(source, WholeReturnMode::Fill); });
+    EXPECT_EQ(form->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(form->ComboBox1->isEnabled());
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.last(), QString("出货仓库不能为空！"));
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("门诊药房"));
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    EXPECT_TRUE(prompts.last().contains("阿莫西林"))
+        << prompts.last().toStdString(); // nothing of it in 门诊药房
+    EXPECT_EQ(db.count("退货单号"), 0);
+    EXPECT_EQ(workLines(), 2);
+}
+
 } // namespace
