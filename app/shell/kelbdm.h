@@ -122,27 +122,29 @@ public:
 
     // The purchase query over the audited purchase receipts of :time1..:time2: the document list, the summary
     // per goods item (all suppliers; one supplier :khmc), the purchases of one goods item :spbh and the line
-    // list. Sums are rounded back to what the stored values hold, so adding doubles leaves no binary noise.
+    // list. Sums are rounded back to what the stored values hold, so adding doubles leaves no binary noise;
+    // the summary adds up the lines before it looks up their goods rows (an item no longer there drops out).
     db::Dataset ADOQ_yshjhd{mainADOC, "ADOQ_yshjhd",
                             "select h.[单据号],h.[开单日期],h.[客户名称] as [供货商名称],h.[仓库名称],h.[应付金额],"
                             "h.[实付金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],h.[原始单号],h.[经办人],"
                             "h.[操作员],h.[备注] from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 "
                             "and h.[状态]='已审核' and h.[业务类型]='采购进货' order by h.[单据号] desc"};
     db::Dataset ADOQ_jhdhz{mainADOC, "ADOQ_jhdhz",
-                           "select d.[商品编号],d.[商品名称],d.[单位],round(sum(d.[数量]),6) as [数量],"
-                           "round(sum(d.[总金额]),6) as [总金额],g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] "
-                           "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join [商品信息] g on "
-                           "g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
-                           "h.[状态]='已审核' and h.[业务类型]='采购进货' group by d.[商品编号],d.[商品名称],d.[单位],"
-                           "g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] order by d.[商品编号]"};
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[数量],s.[总金额],g.[库存数量],s.[规格型号],g.[生产厂商],"
+                           "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],"
+                           "round(sum(d.[数量]),6) as [数量],round(sum(d.[总金额]),6) as [总金额] from [单据汇总] h "
+                           "join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' "
+                           "group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s join [商品信息] g on "
+                           "g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
     db::Dataset ADOQ_jhdhzX{mainADOC, "ADOQ_jhdhzX",
-                            "select d.[商品编号],d.[商品名称],d.[单位],round(sum(d.[数量]),6) as [数量],"
-                            "round(sum(d.[总金额]),6) as [总金额],g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] "
-                            "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join [商品信息] g on "
-                            "g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
-                            "h.[状态]='已审核' and h.[业务类型]='采购进货' and h.[客户名称]=:khmc group by "
-                            "d.[商品编号],d.[商品名称],d.[单位],g.[库存数量],d.[规格型号],g.[生产厂商],g.[备注] "
-                            "order by d.[商品编号]"};
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[数量],s.[总金额],g.[库存数量],s.[规格型号],g.[生产厂商],"
+                           "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],"
+                           "round(sum(d.[数量]),6) as [数量],round(sum(d.[总金额]),6) as [总金额] from [单据汇总] h "
+                           "join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and h.[客户名称]=:khmc "
+                           "group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s join [商品信息] g on "
+                           "g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
     db::Dataset ADOQ_jhdhzmx{mainADOC, "ADOQ_jhdhzmx",
                              "select h.[客户名称] as [供货商名称],h.[开单日期],d.[单据号],d.[单价],d.[数量],d.[总金额],"
                              "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人] from "
