@@ -22,28 +22,20 @@ QDate lastDay(TkelbDMForm& dm) {
     return QDate::fromString(dm.mainADOC.scalar("select max([开单日期]) from [单据汇总]").toString(), "yyyy-MM-dd");
 }
 
-TcgdjcxForm& queryForm(TkelbDMForm& dm) {
-    static std::unique_ptr<TcgdjcxForm> form = [&] {
-        auto f = std::make_unique<TcgdjcxForm>();
-        f->prepare(2);
-        (void)dm;
-        return f;
-    }();
-    return *form;
-}
-
 enum class View { Documents, Summary, Lines };
 
 // One view reopened for the range, its grid attached, as 查询 reopens it.
 void BM_QueryView(benchmark::State& state, View view, int days) {
     TkelbDMForm& dm = bench::openScale("documents");
-    TcgdjcxForm& form = queryForm(dm);
+    TcgdjcxForm form;
+    form.prepare(2);
     const QDate to = lastDay(dm);
     const db::Params range{{"time1", to.addDays(-days).toString("yyyy-MM-dd")}, {"time2", to.toString("yyyy-MM-dd")}};
     db::Dataset& ds = view == View::Documents ? form.ADOQ_yshjhd
                       : view == View::Summary ? form.ADOQ_jhdhz
                                               : form.ADOQ_jhdmx;
     ui::DataGrid* grid = view == View::Documents ? form.DBGrid1 : view == View::Summary ? form.DBGrid3 : form.DBGrid5;
+    int rows = 0;
     bench::measureRatio(state, dm.mainADOC,
                         {ds.sql(), range,
                          [&] {
@@ -51,15 +43,17 @@ void BM_QueryView(benchmark::State& state, View view, int days) {
                              ds.setParams(range);
                              ds.open();
                              ui::SetupGridColumns(*grid, {}, {});
+                             rows = ds.recordCount();
                          },
                          [&] { ds.close(); }});
-    state.counters["rows"] = ds.recordCount();
+    state.counters["rows"] = rows;
 }
 
 // The whole 查询: the three views and the two lists under them. Raw: the largest of its SQL, the line list.
 void BM_QueryButton(benchmark::State& state, int days) {
     TkelbDMForm& dm = bench::openScale("documents");
-    TcgdjcxForm& form = queryForm(dm);
+    TcgdjcxForm form;
+    form.prepare(2);
     const QDate to = lastDay(dm);
     form.DateEdit1->setDate(to.addDays(-days));
     form.DateEdit2->setDate(to);

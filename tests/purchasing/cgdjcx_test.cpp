@@ -6,8 +6,10 @@
 #include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
 #include "purchasing/cgdjcx.h"
+#include "purchasing/cgth.h"
 #include "purchasing/cgthgjcx.h"
 #include "purchasing/registerpurchasing.h"
+#include "reference/xzghs.h"
 #include "tests/purchasing/storeddocs.h"
 #include "tests/reference/fixture.h"
 
@@ -407,6 +409,48 @@ TEST_F(PurchaseQuery, SearchDialogRequeriesAReturnListWithItsOwnLayout) {
     EXPECT_EQ(column(lines, "数量"), QStringList{"10"});
     EXPECT_EQ(listGrid.columnWidth(11), 150);
     EXPECT_EQ(linesGrid.columnWidth(1), 115);
+}
+
+TEST_F(PurchaseQuery, SearchDialogsSupplierButtonPicksIntoItsBox) {
+    db.insert("供货商", {{"供货商名称", "华东医药"}, {"我方应付金额", 0}});
+    modals.then<TcgthgjcxForm>([&](TcgthgjcxForm& d) {
+        d.Edit1->setText("旧文字");
+        modals.then<TxzghsForm>([&](TxzghsForm& picker) {
+            EXPECT_EQ(picker.PickTarget, 3);
+            EXPECT_TRUE(picker.Edit1->text().isEmpty());
+            EXPECT_TRUE(picker.DBGrid1->isColumnHidden(0));
+            ASSERT_TRUE(picker.DBGrid1->dataset()->locate("供货商名称", "华东医药"));
+            doubleClickCell(picker.DBGrid1, picker.DBGrid1->dataset()->currentRow());
+        });
+        click(d.SpeedButton1);
+        EXPECT_EQ(d.Edit1->text(), "华东医药");
+        click(d.BitBtn1);
+    });
+    click(form->SpeedButton1);
+    EXPECT_TRUE(modals.done());
+    EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), QStringList({"CJ2612100001", "CJ2612010001"}));
+}
+
+TEST_F(PurchaseQuery, WholeReturnOpensTheReturnFormOverTheQueryAndRefusesAReturnedPurchase) {
+    db.conn().exec("update [单据汇总] set [退货]=1 where [单据号]='CJ2612100001'");
+    click(form->BitBtn2);
+    clickCell(form->DBGrid1, 1);
+    click(form->SpeedButton4);
+    EXPECT_EQ(prompts.last(), "该单据已经进行过整单退货，不能重复退货！");
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(modals.shownCount(), 0);
+
+    // From the line list: the return form is shown for that purchase; the query stays as it was.
+    click(form->RadioButton3);
+    clickCell(form->DBGrid5, 3);
+    modals.then<TcgthForm>([&](TcgthForm& f) {
+        EXPECT_EQ(f.SourcePurchaseNo, "CJ2612010001");
+        f.reject();
+    });
+    click(form->SpeedButton4);
+    EXPECT_TRUE(modals.done());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ADOQ_yshjhd.recordCount(), 3);
 }
 
 // --- Opening ---
