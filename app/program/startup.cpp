@@ -23,6 +23,7 @@
 #include "app/shell/registershell.h"
 #include "purchasing/registerpurchasing.h"
 #include "reference/registerreference.h"
+#include "sales/registersales.h"
 
 namespace kelb {
 
@@ -85,6 +86,7 @@ void Program::createForms() {
     registerShellOpeners();
     registerReferenceOpeners();
     registerPurchasingOpeners();
+    registerSalesOpeners();
 
     login->setMainWindow(main);
     userinfo->setMainWindow(main);
