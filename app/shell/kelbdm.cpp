@@ -22,7 +22,9 @@ TkelbDMForm::TkelbDMForm() {
                   &ADOQ_djmxdjh2, &ADOQ_djmxdjh3, &ADOQ_djhzdjh, &ADOQ_thd,   &ADOQ_spkcxx,
                   &ADOQ_phkcxx,  &ADOQ_phkcbhck,
                   &ADODS_spqdjj, &ADODS_splbjj,  &ADOQ_spqdjjck, &ADOQ_splbjjck, &ADODS_zjjh,
-                  &ADOQ_yshjhd,  &ADOQ_jhdhz,    &ADOQ_jhdhzX,   &ADOQ_jhdhzmx, &ADOQ_jhdmx};
+                  &ADOQ_yshjhd,  &ADOQ_jhdhz,    &ADOQ_jhdhzX,   &ADOQ_jhdhzmx, &ADOQ_jhdmx,
+                  &ADODS_dshxsd, &ADOQ_xsspjl,   &ADODS_spqdsj,  &ADODS_splbsj, &ADOQ_spqdsjck,
+                  &ADOQ_splbsjck};
     ADOQ_czqx.setBatchMode(true);
 }
 

@@ -158,6 +158,29 @@ public:
                            "where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
                            "h.[业务类型]='采购进货' order by d.[单据号] desc,d.[编号]"};
 
+    // Sales: the pending sales (amounts under the customer side's names), the past sales of one goods item,
+    // and the goods lists of the sale add-goods dialog (all goods, command text set by the openers; the goods
+    // with a stock row in warehouse :shck) with the preset sale price.
+    db::Dataset ADODS_dshxsd{mainADOC, "ADODS_dshxsd",
+                             "select [单据号],[开单日期],[客户名称],[仓库名称],[应付金额] as [应收金额],"
+                             "[实付金额] as [实收金额],[欠款金额],[优惠金额],[经办人],[操作员],[状态],[原始单号],"
+                             "[备注] from [单据汇总] where [业务类型]='商品销售' and [状态]='待审核' "
+                             "order by [单据号] DESC"};
+    db::Dataset ADOQ_xsspjl{mainADOC, "ADOQ_xsspjl",
+                            "select h.[开单日期] as [消费日期],m.[单据号],m.[单价] as [销售单价],m.[数量],m.[总金额] "
+                            "from [单据明细] m join [单据汇总] h on h.[单据号]=m.[单据号] where m.[商品编号]=:spbh "
+                            "and h.[业务类型]='商品销售' order by m.[单据号] DESC,m.[编号]"};
+    db::Dataset ADODS_spqdsj{mainADOC, "ADODS_spqdsj"};
+    db::Dataset ADODS_splbsj{mainADOC, "ADODS_splbsj"};
+    db::Dataset ADOQ_spqdsjck{mainADOC, "ADOQ_spqdsjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],g.[预设售价],"
+                              "k.[数量] as [库存数] from [商品库存] k join [商品信息] g on g.[商品编号]=k.[商品编号] "
+                              "where k.[收货仓库]=:shck order by g.[商品编号]"};
+    db::Dataset ADOQ_splbsjck{mainADOC, "ADOQ_splbsjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[预设售价],g.[规格型号] as [规格],"
+                              "k.[数量] as [库存数],g.[类别编号] from [商品库存] k join [商品信息] g "
+                              "on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck order by g.[商品编号]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;
