@@ -13,10 +13,10 @@
 #include "purchasing/cgjhmxreport.h"
 #include "purchasing/cgjhreport.h"
 #include "purchasing/cgth.h"
+#include "purchasing/documentform.h"
 #include "purchasing/wlzwghsreport.h"
 #include "reference/listshape.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ namespace kelb {
 
 namespace {
 
-const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
+using purchasing::kNoDocument;
 const QString kNoDay = QStringLiteral("2010-01-01");
 
 using Widths = QList<std::pair<int, int>>;
@@ -50,11 +50,6 @@ const Widths kGoodsWidths = numbered({93, 70, 80, 60, 60, 65, 60, 75, 65, 65, 65
 const Widths kLineListWidths = numbered({70, 80, 80, 100, 60, 60, 70, 60, 80, 70, 70, 70, 70, 100});
 
 TcgdjcxForm* g_shown = nullptr;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
@@ -258,7 +253,7 @@ void TcgdjcxForm::showPage(int page) {
 }
 
 void TcgdjcxForm::query() {
-    WaitCursor wait;
+    purchasing::BusyCursor busy;
     const QString text = Edit1->text().trimmed();
     const QString from = DateEdit1->text();
     const QString to = DateEdit2->text();

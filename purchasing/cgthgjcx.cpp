@@ -10,6 +10,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "purchasing/documentform.h"
 #include "reference/partyforms.h"
 
 #include <QComboBox>
@@ -24,14 +25,12 @@
 namespace kelb {
 
 namespace {
-const QString kNoDocument = QStringLiteral("XXXYYYZZZ");
+using purchasing::kNoDocument;
 
-void fillCombo(QComboBox* box, const QString& first, const QString& sql) {
-    box->clear();
-    box->addItem(first);
-    db::Statement st(kelbDM().mainADOC, sql);
-    while (st.next())
-        box->addItem(st.value(0).toString());
+// The entry that means no test, then the names in table order.
+void fillFilterBox(QComboBox* box, const QString& noFilter, const QString& sql) {
+    purchasing::FillListBox(*box, sql);
+    box->insertItem(0, noFilter);
     box->setCurrentIndex(0);
 }
 } // namespace
@@ -116,8 +115,8 @@ TcgthgjcxForm::TcgthgjcxForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TcgthgjcxForm::prepare() {
-    fillCombo(ComboBox1, "所有仓库", "select [仓库名称] from [仓库] order by rowid");
-    fillCombo(ComboBox2, "所有经办人", "select [员工姓名] from [员工信息] order by rowid");
+    fillFilterBox(ComboBox1, "所有仓库", "select [仓库名称] from [仓库] order by rowid");
+    fillFilterBox(ComboBox2, "所有经办人", "select [员工姓名] from [员工信息] order by rowid");
     Edit1->clear();
     const QDate today = clock::today();
     DateEdit1->setDate(today.addDays(-30));
