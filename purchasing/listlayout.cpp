@@ -32,6 +32,8 @@ ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>
     double x = 0;
     for (const ListLayoutColumn& c : columns) {
         const double w = report::fromPixels(c.widthPx);
+        // A twelve-character document number fits its 80-pixel column at 8 points.
+        r.element("Field_" + c.field).font = report::Font{{}, 8};
         m_fieldNames.push_back("Field_" + c.field);
         m_headNames.push_back("Head_" + c.field);
         if (c.summed)
