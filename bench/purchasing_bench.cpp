@@ -10,8 +10,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <algorithm>
-#include <memory>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <vector>
 
 using namespace kelb;
@@ -22,9 +22,10 @@ namespace {
 // 50 lines over the first goods items, half of them into batches the warehouse already holds.
 std::vector<DocumentLine> fiftyLines(db::Connection& conn, const QString& warehouse) {
     std::vector<DocumentLine> lines;
-    db::Statement st(conn, "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],b.[产品批号],b.[有效期至] from "
-                           "[商品信息] g left join [批号库存] b on b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w "
-                           "group by g.[商品编号] order by g.[商品编号] limit 50");
+    db::Statement st(conn,
+                     "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],b.[产品批号],b.[有效期至] from "
+                     "[商品信息] g left join [批号库存] b on b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w "
+                     "group by g.[商品编号] order by g.[商品编号] limit 50");
     st.bind({{"w", warehouse}});
     int i = 0;
     while (st.next()) {
@@ -52,7 +53,8 @@ DocumentHeader headerFor(const std::vector<DocumentLine>& lines, const QString& 
     h.warehouse = warehouse;
     h.handler = QStringLiteral("张三");
     h.operatorName = QStringLiteral("超级用户");
-    for (const DocumentLine& l : lines) h.due += l.amount;
+    for (const DocumentLine& l : lines)
+        h.due += l.amount;
     h.paid = h.due - Decimal(10);
     h.debt = Decimal(10);
     return h;
@@ -64,7 +66,8 @@ void BM_SaveAuditedPurchase50(benchmark::State& state) {
     TkelbDMForm& dm = bench::openScale("documents");
     const auto lines = fiftyLines(dm.mainADOC, kWarehouse);
     const DocumentHeader h = headerFor(lines, kWarehouse);
-    for (auto _ : state) SaveDocument(dm.mainADOC, DocumentKind::Purchase, h, lines);
+    for (auto _ : state)
+        SaveDocument(dm.mainADOC, DocumentKind::Purchase, h, lines);
     state.counters["lines"] = double(lines.size());
 }
 
@@ -84,10 +87,12 @@ void BM_AuditPendingOrder50(benchmark::State& state) {
 double rawOpenMs(db::Connection& conn) {
     double ms = 0;
     for (const QString& sql :
-         {QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[最近进价] as [参考进价],"
-                         "[库存数量] as [库存数] from [商品信息] order by [商品编号]"),
-          QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[最近进价] as [参考进价],[规格型号] as [规格],"
-                         "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]"),
+         {QStringLiteral(
+              "select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[最近进价] as [参考进价],"
+              "[库存数量] as [库存数] from [商品信息] order by [商品编号]"),
+          QStringLiteral(
+              "select [商品编号],[商品名称],[简拼],[单位],[最近进价] as [参考进价],[规格型号] as [规格],"
+              "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]"),
           kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
         ms += bench::stepRaw(conn, sql).ms;
     return ms;
@@ -135,13 +140,14 @@ void BM_AddGoodsSearchChange(benchmark::State& state) {
         program.push_back(t.nsecsElapsed() / 1e6);
         state.PauseTiming();
         const db::Params p{{"t", "%" + text + "%"}};
-        raw.push_back(bench::stepRaw(dm.mainADOC,
-                                     "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[最近进价],[库存数量] "
-                                     "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
-                                     "order by [商品编号]",
-                                     p)
-                          .ms *
-                      2);
+        raw.push_back(
+            bench::stepRaw(dm.mainADOC,
+                           "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[最近进价],[库存数量] "
+                           "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
+                           "order by [商品编号]",
+                           p)
+                .ms *
+            2);
         state.ResumeTiming();
     }
     dialog.reject();
@@ -157,4 +163,6 @@ BENCHMARK(BM_AuditPendingOrder50)->Unit(benchmark::kMillisecond)->Iterations(20)
 BENCHMARK(BM_OpenPurchaseAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AddGoodsSearchChange)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, bench::App::Widgets); }
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv, bench::App::Widgets);
+}

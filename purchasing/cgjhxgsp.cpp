@@ -40,12 +40,16 @@ TcgjhxgspForm::TcgjhxgspForm(QWidget* parent) : LineDialog(parent) {
     addExtraRow("有效期至：", expiry);
     PageControl1->addTab(DBGrid1, "进货该商品记录");
 
-    connect(Edit3, &QLineEdit::editingFinished, this, [this] { Edit3->setText(normaliseYearText(Edit3->text())); });
-    connect(Edit4, &QLineEdit::editingFinished, this, [this] { Edit4->setText(normaliseMonthText(Edit4->text())); });
+    connect(Edit3, &QLineEdit::editingFinished, this,
+            [this] { Edit3->setText(normaliseYearText(Edit3->text())); });
+    connect(Edit4, &QLineEdit::editingFinished, this,
+            [this] { Edit4->setText(normaliseMonthText(Edit4->text())); });
     connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { takeHistoryRow(); }));
 }
 
-db::Dataset* TcgjhxgspForm::gridDataset() const { return &kelbDM().ADOQ_jhspjl; }
+db::Dataset* TcgjhxgspForm::gridDataset() const {
+    return &kelbDM().ADOQ_jhspjl;
+}
 
 void TcgjhxgspForm::openHistory(const QString& code) {
     db::Dataset& history = kelbDM().ADOQ_jhspjl;

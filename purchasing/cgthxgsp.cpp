@@ -8,8 +8,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace kelb {
 
@@ -17,17 +17,14 @@ using namespace purchasing;
 
 TcgthxgspForm::TcgthxgspForm(QWidget* parent) : BatchLineDialog(parent) {
     setPriceCaption("退货单价：");
-    auto* hint = new QLabel(" 可以在下面列表中选择不同批次的商品", this);
-    hint->setObjectName("Label1");
-    PageControl1->setToolTip(hint->text());
-    hint->hide();
 }
 
 bool TcgthxgspForm::prepareFromWorkLine(const db::Dataset& lines, const QString& warehouse) {
     if (!lines.isOpen() || lines.isEmpty()) return false;
     const QString code = lines.text("商品编号");
-    const QVariant stock = kelbDM().mainADOC.scalar(
-        "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck", {{"spbh", code}, {"shck", warehouse}});
+    const QVariant stock =
+        kelbDM().mainADOC.scalar("select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck",
+                                 {{"spbh", code}, {"shck", warehouse}});
     if (!fillGoodsLabels(code, Decimal::fromVariant(stock).toString())) return false;
     WarehouseName = warehouse;
     fillFromLine(lines);
@@ -66,7 +63,8 @@ void TcgthxgspForm::save() {
 
 namespace purchasing {
 
-void ChangeReturnWorkLine(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
+void ChangeReturnWorkLine(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due,
+                          ui::CurrencyEdit* paid) {
     db::Dataset& lines = kelbDM().ADODS_tmpdj;
     TcgthxgspForm dialog(parent);
     if (!dialog.prepareFromWorkLine(lines, warehouse)) return;

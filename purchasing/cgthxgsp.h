@@ -11,7 +11,8 @@ public:
     explicit TcgthxgspForm(QWidget* parent = nullptr);
 
     // Fills the dialog for a line of the return's "修改商品" (EditMode 2): labels, 当前库存 = the warehouse's
-    // stock, price, quantity, batch and its stock from the current work line; false when the goods item is gone.
+    // stock, price, quantity, batch and its stock from the current work line; false when the goods item is
+    // gone.
     bool prepareFromWorkLine(const db::Dataset& lines, const QString& warehouse);
 
 protected:
@@ -20,7 +21,8 @@ protected:
 
 namespace purchasing {
 // The return form's "修改商品": nothing without a current line or when its goods item is gone.
-void ChangeReturnWorkLine(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid);
+void ChangeReturnWorkLine(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due,
+                          ui::CurrencyEdit* paid);
 } // namespace purchasing
 
 } // namespace kelb

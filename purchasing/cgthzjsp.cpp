@@ -71,7 +71,8 @@ void TcgthzjspForm::editStaged() {
     if (!dialog.fillGoodsLabels(code, Decimal::fromVariant(goods.value("库存数量")).toString())) return;
     dialog.fillFromLine(staged);
     dialog.WarehouseName = WarehouseName;
-    const purchasing::BatchStock batch = LookupBatchStock(kelbDM().mainADOC, code, WarehouseName, dialog.Edit2->text());
+    const purchasing::BatchStock batch =
+        LookupBatchStock(kelbDM().mainADOC, code, WarehouseName, dialog.Edit2->text());
     dialog.showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
     dialog.ExpiryText = staged.text("有效期至");
     dialog.openBatchGrid(code);
@@ -81,11 +82,14 @@ void TcgthzjspForm::editStaged() {
     ui::showModal(dialog);
 }
 
-void TcgthzjspForm::handOver() { handOverToWorkLines(); }
+void TcgthzjspForm::handOver() {
+    handOverToWorkLines();
+}
 
 namespace purchasing {
 
-void OpenReturnAddGoods(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
+void OpenReturnAddGoods(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due,
+                        ui::CurrencyEdit* paid) {
     TcgthzjspForm dialog(parent);
     dialog.prepare(warehouse, due, paid);
     ui::showModal(dialog);

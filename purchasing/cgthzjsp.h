@@ -1,6 +1,6 @@
 #pragma once
-// "增加商品（采购退货）": the purchase-return add-goods dialog over the goods with a stock row in the return's
-// warehouse; "确定" hands the staged lines to the return's work table and amount boxes.
+// "增加商品（采购退货）": the purchase-return add-goods dialog over the goods with a stock row in the
+// return's warehouse; "确定" hands the staged lines to the return's work table and amount boxes.
 #include "purchasing/linedialogs.h"
 
 namespace kelb {
@@ -24,7 +24,8 @@ protected:
 
 namespace purchasing {
 // "添加退货商品" (after the return form's warehouse check): prepares the dialog and shows it.
-void OpenReturnAddGoods(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid);
+void OpenReturnAddGoods(QWidget* parent, const QString& warehouse, ui::CurrencyEdit* due,
+                        ui::CurrencyEdit* paid);
 } // namespace purchasing
 
 } // namespace kelb

@@ -40,19 +40,22 @@ struct KindInfo {
 };
 
 const KindInfo& kindInfo(DocumentKind kind) {
-    static const KindInfo purchase{"CJ",         "进货单号", "已审核", "采购进货", "进货支付",
-                                   "",           "进货单",   1,        PartnerSide::Supplier,
-                                   StockKind::Purchase, false, false, false};
-    static const KindInfo pendingPurchase{"CJ",         "进货单号", "待审核", "采购进货", "进货支付",
-                                          "",           "进货单",   1,        PartnerSide::Supplier,
-                                          StockKind::Purchase, true, false, false};
-    static const KindInfo purchaseReturn{"CT",         "退货单号", "已审核", "采购退货", "退货返还",
-                                         "",           "退货单",   1,        PartnerSide::Supplier,
-                                         StockKind::PurchaseReturn, false, true, true};
+    // clang-format off
+    //                                        prefix register   status    业务类型    单据说明    销售类型 单据类型  客户对象
+    static const KindInfo purchase{          "CJ", "进货单号", "已审核", "采购进货", "进货支付", "", "进货单", 1,
+                                             PartnerSide::Supplier, StockKind::Purchase, false, false, false};
+    static const KindInfo pendingPurchase{   "CJ", "进货单号", "待审核", "采购进货", "进货支付", "", "进货单", 1,
+                                             PartnerSide::Supplier, StockKind::Purchase, true, false, false};
+    static const KindInfo purchaseReturn{    "CT", "退货单号", "已审核", "采购退货", "退货返还", "", "退货单", 1,
+                                             PartnerSide::Supplier, StockKind::PurchaseReturn, false, true, true};
+    // clang-format on
     switch (kind) {
-    case DocumentKind::Purchase: return purchase;
-    case DocumentKind::PendingPurchase: return pendingPurchase;
-    case DocumentKind::PurchaseReturn: return purchaseReturn;
+    case DocumentKind::Purchase:
+        return purchase;
+    case DocumentKind::PendingPurchase:
+        return pendingPurchase;
+    case DocumentKind::PurchaseReturn:
+        return purchaseReturn;
     }
     return purchase;
 }
@@ -63,23 +66,25 @@ struct AuditInfo {
     StockKind stock;
 };
 std::optional<AuditInfo> auditInfo(const QString& businessType) {
-    if (businessType == QStringLiteral("采购进货")) return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit};
+    if (businessType == QStringLiteral("采购进货"))
+        return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit};
     return std::nullopt;
 }
 
 void insertLine(db::Connection& conn, const QString& number, const DocumentLine& l, bool negate) {
-    conn.exec("insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],"
-              "[产品批号],[有效期至]) values(:djh,:spbh,:spmc,:ggxh,:dw,:dj,:sl,:zje,:cpph,:yxqz)",
-              {{"djh", number},
-               {"spbh", l.goodsCode},
-               {"spmc", l.goodsName},
-               {"ggxh", l.spec},
-               {"dw", l.unit},
-               {"dj", l.price.toVariant()},
-               {"sl", (negate ? -l.quantity : l.quantity).toVariant()},
-               {"zje", (negate ? -l.amount : l.amount).toVariant()},
-               {"cpph", l.batch},
-               {"yxqz", l.expiry}});
+    conn.exec(
+        "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],"
+        "[产品批号],[有效期至]) values(:djh,:spbh,:spmc,:ggxh,:dw,:dj,:sl,:zje,:cpph,:yxqz)",
+        {{"djh", number},
+         {"spbh", l.goodsCode},
+         {"spmc", l.goodsName},
+         {"ggxh", l.spec},
+         {"dw", l.unit},
+         {"dj", l.price.toVariant()},
+         {"sl", (negate ? -l.quantity : l.quantity).toVariant()},
+         {"zje", (negate ? -l.amount : l.amount).toVariant()},
+         {"cpph", l.batch},
+         {"yxqz", l.expiry}});
 }
 
 StockLine stockLine(const DocumentLine& l, const QString& warehouse, const QDate& date) {
@@ -155,8 +160,8 @@ void refuseExpiryConflict(db::Connection& conn, const std::vector<DocumentLine>&
 // New amounts of a pending order whose lines changed: due is the sum of the lines, paid follows the change.
 OrderAmounts recomputeOrder(db::Connection& conn, const QString& number, const OrderAmounts& old) {
     OrderAmounts a;
-    a.due = Decimal::fromVariant(
-        conn.scalar("select coalesce(sum([总金额]),0) from [单据明细] where [单据号]=:djh", {{"djh", number}}));
+    a.due = Decimal::fromVariant(conn.scalar(
+        "select coalesce(sum([总金额]),0) from [单据明细] where [单据号]=:djh", {{"djh", number}}));
     a.due = a.due.rounded(2);
     a.paid = old.paid + (a.due - old.due);
     if (a.paid.isNegative()) a.paid = Decimal();
@@ -183,9 +188,12 @@ QString lineOrderNumber(db::Connection& conn, qint64 lineId) {
 
 } // namespace
 
-void setBeforeCommitHook(std::function<void()> hook) { beforeCommitHook() = std::move(hook); }
+void setBeforeCommitHook(std::function<void()> hook) {
+    beforeCommitHook() = std::move(hook);
+}
 
-std::optional<ExpiryConflict> FindExpiryConflict(db::Connection& conn, const std::vector<DocumentLine>& lines) {
+std::optional<ExpiryConflict> FindExpiryConflict(db::Connection& conn,
+                                                 const std::vector<DocumentLine>& lines) {
     db::Statement st(conn, "select [有效期至] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph");
     for (int i = 0; i < int(lines.size()); ++i) {
         const DocumentLine& l = lines[size_t(i)];
@@ -201,13 +209,13 @@ std::optional<ExpiryConflict> FindExpiryConflict(db::Connection& conn, const std
 
 QString expiryConflictText(const ExpiryConflict& c) {
     const QString cr = QStringLiteral("\r");
-    return QStringLiteral("该批号商品的有效期不同于以往批次，请检查！") + cr + QStringLiteral("商品编号：") + c.goodsCode +
-           cr + QStringLiteral("商品名称：") + c.goodsName + cr + QStringLiteral("原有效期：") + c.storedExpiry + cr +
-           QStringLiteral("现有效期：") + c.lineExpiry + cr;
+    return QStringLiteral("该批号商品的有效期不同于以往批次，请检查！") + cr + QStringLiteral("商品编号：") +
+           c.goodsCode + cr + QStringLiteral("商品名称：") + c.goodsName + cr + QStringLiteral("原有效期：") +
+           c.storedExpiry + cr + QStringLiteral("现有效期：") + c.lineExpiry + cr;
 }
 
-Decimal QuantityOfBatch(const std::vector<DocumentLine>& lines, const QString& goodsCode, const QString& batch,
-                        int except) {
+Decimal QuantityOfBatch(const std::vector<DocumentLine>& lines, const QString& goodsCode,
+                        const QString& batch, int except) {
     Decimal sum;
     const QString b = batch.trimmed();
     for (int i = 0; i < int(lines.size()); ++i) {
@@ -219,8 +227,9 @@ Decimal QuantityOfBatch(const std::vector<DocumentLine>& lines, const QString& g
 
 std::optional<BatchShortage> CheckBatchStock(db::Connection& conn, const QString& warehouse,
                                              const std::vector<DocumentLine>& lines) {
-    db::Statement st(conn, "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and "
-                           "[仓库名称]=:ckmc");
+    db::Statement st(conn,
+                     "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and "
+                     "[仓库名称]=:ckmc");
     std::map<std::pair<QString, QString>, Decimal> taken;
     for (int i = 0; i < int(lines.size()); ++i) {
         const DocumentLine& l = lines[size_t(i)];
@@ -236,9 +245,10 @@ std::optional<BatchShortage> CheckBatchStock(db::Connection& conn, const QString
 
 QString batchShortageText(const BatchShortage& s) {
     const QString cr = QStringLiteral("\r");
-    return QStringLiteral("库存数量小于采购退货数量，不允许退货！") + cr + QStringLiteral("商品编号：") + s.goodsCode + cr +
-           QStringLiteral("商品名称：") + s.goodsName + cr + QStringLiteral("产品批号：") + s.batch + cr +
-           QStringLiteral("批次库存：") + s.stock.toString() + cr + QStringLiteral("退货数量：") + s.requested.toString();
+    return QStringLiteral("库存数量小于采购退货数量，不允许退货！") + cr + QStringLiteral("商品编号：") +
+           s.goodsCode + cr + QStringLiteral("商品名称：") + s.goodsName + cr + QStringLiteral("产品批号：") +
+           s.batch + cr + QStringLiteral("批次库存：") + s.stock.toString() + cr +
+           QStringLiteral("退货数量：") + s.requested.toString();
 }
 
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
@@ -262,33 +272,38 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
     QString number;
     inTransaction(conn, [&] {
         number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
-        for (const DocumentLine& l : lines) insertLine(conn, number, l, k.isReturn);
-        conn.exec("insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],[实付金额],"
-                  "[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],[单据说明],[销售类型],"
-                  "[单据类型],[客户对象]) values(:djh,:kdrq,:zt,:khmc,:ckmc,:yfje,:sfje,:qkje,:yhje,:jbr,:czy,:ysdh,"
-                  ":bz,:th,:ywlx,:djsm,:xslx,:djlx,:khdx)",
-                  {{"djh", number},
-                   {"kdrq", header.date},
-                   {"zt", QString::fromUtf8(k.status)},
-                   {"khmc", header.partner},
-                   {"ckmc", header.warehouse},
-                   {"yfje", (k.isReturn ? -header.due : header.due).toVariant()},
-                   {"sfje", (k.isReturn ? -header.paid : header.paid).toVariant()},
-                   {"qkje", debt.toVariant()},
-                   {"yhje", discount.toVariant()},
-                   {"jbr", header.handler},
-                   {"czy", header.operatorName},
-                   {"ysdh", k.isReturn ? QString() : header.originalNumber},
-                   {"bz", header.remark},
-                   {"th", false},
-                   {"ywlx", QString::fromUtf8(k.businessType)},
-                   {"djsm", QString::fromUtf8(k.explanation)},
-                   {"xslx", QString::fromUtf8(k.salesType)},
-                   {"djlx", QString::fromUtf8(k.documentType)},
-                   {"khdx", k.partnerObject}});
+        for (const DocumentLine& l : lines)
+            insertLine(conn, number, l, k.isReturn);
+        conn.exec(
+            "insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],[实付金额],"
+            "[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],[单据说明],["
+            "销售类型],"
+            "[单据类型],[客户对象]) "
+            "values(:djh,:kdrq,:zt,:khmc,:ckmc,:yfje,:sfje,:qkje,:yhje,:jbr,:czy,:ysdh,"
+            ":bz,:th,:ywlx,:djsm,:xslx,:djlx,:khdx)",
+            {{"djh", number},
+             {"kdrq", header.date},
+             {"zt", QString::fromUtf8(k.status)},
+             {"khmc", header.partner},
+             {"ckmc", header.warehouse},
+             {"yfje", (k.isReturn ? -header.due : header.due).toVariant()},
+             {"sfje", (k.isReturn ? -header.paid : header.paid).toVariant()},
+             {"qkje", debt.toVariant()},
+             {"yhje", discount.toVariant()},
+             {"jbr", header.handler},
+             {"czy", header.operatorName},
+             {"ysdh", k.isReturn ? QString() : header.originalNumber},
+             {"bz", header.remark},
+             {"th", false},
+             {"ywlx", QString::fromUtf8(k.businessType)},
+             {"djsm", QString::fromUtf8(k.explanation)},
+             {"xslx", QString::fromUtf8(k.salesType)},
+             {"djlx", QString::fromUtf8(k.documentType)},
+             {"khdx", k.partnerObject}});
         if (k.pending) return;
         if (!debt.isZero()) PostPartnerBalance(conn, k.side, header.partner, debt);
-        for (const DocumentLine& l : lines) PostStockLine(conn, k.stock, stockLine(l, header.warehouse, header.date));
+        for (const DocumentLine& l : lines)
+            PostStockLine(conn, k.stock, stockLine(l, header.warehouse, header.date));
         if (!header.sourceNumber.isEmpty())
             conn.exec("update [单据汇总] set [退货]=1 where [单据号]=:djh", {{"djh", header.sourceNumber}});
     });
@@ -310,7 +325,8 @@ void AuditPendingOrder(db::Connection& conn, const QString& number, const Decima
                    {"sfje", paid.toVariant()},
                    {"qkje", debt.toVariant()},
                    {"yhje", discount.toVariant()}});
-        for (const DocumentLine& l : lines) PostStockLine(conn, info.stock, stockLine(l, h.warehouse, h.date));
+        for (const DocumentLine& l : lines)
+            PostStockLine(conn, info.stock, stockLine(l, h.warehouse, h.date));
     });
 }
 
@@ -320,7 +336,8 @@ OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
     refuseExpiryConflict(conn, lines);
     OrderAmounts result;
     inTransaction(conn, [&] {
-        for (const DocumentLine& l : lines) insertLine(conn, number, l, false);
+        for (const DocumentLine& l : lines)
+            insertLine(conn, number, l, false);
         result = recomputeOrder(conn, number, h.amounts);
     });
     return result;
@@ -332,14 +349,15 @@ OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const D
     refuseExpiryConflict(conn, {line});
     OrderAmounts result;
     inTransaction(conn, [&] {
-        conn.exec("update [单据明细] set [单价]=:dj,[数量]=:sl,[总金额]=:zje,[产品批号]=:cpph,[有效期至]=:yxqz "
-                  "where [编号]=:bh",
-                  {{"bh", lineId},
-                   {"dj", line.price.toVariant()},
-                   {"sl", line.quantity.toVariant()},
-                   {"zje", line.amount.toVariant()},
-                   {"cpph", line.batch},
-                   {"yxqz", line.expiry}});
+        conn.exec(
+            "update [单据明细] set [单价]=:dj,[数量]=:sl,[总金额]=:zje,[产品批号]=:cpph,[有效期至]=:yxqz "
+            "where [编号]=:bh",
+            {{"bh", lineId},
+             {"dj", line.price.toVariant()},
+             {"sl", line.quantity.toVariant()},
+             {"zje", line.amount.toVariant()},
+             {"cpph", line.batch},
+             {"yxqz", line.expiry}});
         result = recomputeOrder(conn, number, h.amounts);
     });
     return result;

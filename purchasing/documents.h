@@ -45,10 +45,10 @@ struct DocumentHeader {
     QString operatorName;
     QString originalNumber; // 原始单号: the partner's own number; not stored on returns
     QString remark;
-    Decimal due;      // as on the form, positive also for returns
-    Decimal paid;     // as on the form, positive also for returns
-    Decimal debt;     // the part of due − paid chosen as debt
-    Decimal discount; // the part chosen as discount
+    Decimal due;          // as on the form, positive also for returns
+    Decimal paid;         // as on the form, positive also for returns
+    Decimal debt;         // the part of due − paid chosen as debt
+    Decimal discount;     // the part chosen as discount
     QString sourceNumber; // a whole return: the returned document, marked 退货 = 1 by the save
 };
 
@@ -68,11 +68,11 @@ private:
 
 // Issues the number for header.date and writes the document in one transaction; returns the number.
 // Purchase: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per line.
-// PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated, header
-// with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives 欠款 −debt
-// (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due; stock out per
-// line, then 退货 = 1 on sourceNumber when it is set. A return is first checked against batch stock
-// (CheckBatchStock); a shortage throws DocumentRefused.
+// PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated,
+// header with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives
+// 欠款 −debt (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due;
+// stock out per line, then 退货 = 1 on sourceNumber when it is set. A return is first checked against batch
+// stock (CheckBatchStock); a shortage throws DocumentRefused.
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
                      const std::vector<DocumentLine>& lines);
 
@@ -82,12 +82,14 @@ struct ExpiryConflict {
     int line = -1;
     QString goodsCode, goodsName, storedExpiry, lineExpiry;
 };
-std::optional<ExpiryConflict> FindExpiryConflict(db::Connection& conn, const std::vector<DocumentLine>& lines);
-// "该批号商品的有效期不同于以往批次，请检查！" + CR + "商品编号：" … + CR (the refusal text of the purchase save).
+std::optional<ExpiryConflict> FindExpiryConflict(db::Connection& conn,
+                                                 const std::vector<DocumentLine>& lines);
+// "该批号商品的有效期不同于以往批次，请检查！" + CR + "商品编号：" … + CR (the refusal text of the purchase
+// save).
 QString expiryConflictText(const ExpiryConflict& conflict);
 
-// Outgoing lines against batch stock in one warehouse: the first line at which the lines of the same goods and
-// batch, counted together in order, exceed the batch's 库存数量 (0 when the batch has no row).
+// Outgoing lines against batch stock in one warehouse: the first line at which the lines of the same goods
+// and batch, counted together in order, exceed the batch's 库存数量 (0 when the batch has no row).
 struct BatchShortage {
     int line = -1;
     QString goodsCode, goodsName, batch;
@@ -101,28 +103,29 @@ QString batchShortageText(const BatchShortage& shortage);
 
 // What the document's other lines already take from one batch: the sum of 数量 of `lines` with the same goods
 // code and batch (trimmed), skipping index `except` (the line being changed; -1 for a new line).
-Decimal QuantityOfBatch(const std::vector<DocumentLine>& lines, const QString& goodsCode, const QString& batch,
-                        int except = -1);
+Decimal QuantityOfBatch(const std::vector<DocumentLine>& lines, const QString& goodsCode,
+                        const QString& batch, int except = -1);
 
-// The header amounts of a pending order after a change of its lines: 应付 = the sum of the lines, 实付 moved by
-// the same change but never below 0, and due − paid split again as before (discount when the order carried a
-// discount, else debt).
+// The header amounts of a pending order after a change of its lines: 应付 = the sum of the lines, 实付 moved
+// by the same change but never below 0, and due − paid split again as before (discount when the order carried
+// a discount, else debt).
 struct OrderAmounts {
     Decimal due, paid, debt, discount;
 };
 
 // Audit of a pending purchase order: checks the stored lines against the batch-expiry rule (DocumentRefused),
-// posts the debt to the supplier when ≠ 0, sets 状态 "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount (应付
-// unchanged), and posts every stored line in table order as StockKind::PurchaseAudit to the order's warehouse
-// with the order's date. Refuses (DocumentRefused) a number that is not a pending purchase order.
+// posts the debt to the supplier when ≠ 0, sets 状态 "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount
+// (应付 unchanged), and posts every stored line in table order as StockKind::PurchaseAudit to the order's
+// warehouse with the order's date. Refuses (DocumentRefused) a number that is not a pending purchase order.
 void AuditPendingOrder(db::Connection& conn, const QString& number, const Decimal& paid, const Decimal& debt,
                        const Decimal& discount);
 
-// Appends lines to a pending order (the add-goods hand-over of its pending tab): batch-expiry rule first, then
-// one 单据明细 row per line, 应付 and 实付 raised by their sum.
-OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number, const std::vector<DocumentLine>& lines);
-// Rewrites one stored line (by its row number 编号 in 单据明细) of a pending order with the new price, quantity,
-// amount, batch and expiry (batch-expiry rule first); 应付 and 实付 change by new − old amount.
+// Appends lines to a pending order (the add-goods hand-over of its pending tab): batch-expiry rule first,
+// then one 单据明细 row per line, 应付 and 实付 raised by their sum.
+OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
+                                  const std::vector<DocumentLine>& lines);
+// Rewrites one stored line (by its row number 编号 in 单据明细) of a pending order with the new price,
+// quantity, amount, batch and expiry (batch-expiry rule first); 应付 and 实付 change by new − old amount.
 OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const DocumentLine& line);
 // Deletes one stored line of a pending order; 应付 and 实付 are lowered by its amount.
 OrderAmounts DeletePendingOrderLine(db::Connection& conn, qint64 lineId);

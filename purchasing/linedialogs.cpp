@@ -37,7 +37,8 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
 // Runs a callback when the watched box loses the focus.
 class FocusOutWatcher : public QObject {
 public:
-    FocusOutWatcher(QObject* parent, std::function<void()> onLeave) : QObject(parent), m_onLeave(std::move(onLeave)) {}
+    FocusOutWatcher(QObject* parent, std::function<void()> onLeave)
+        : QObject(parent), m_onLeave(std::move(onLeave)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut) ui::runGuarded(m_onLeave);
         return QObject::eventFilter(watched, event);
@@ -144,9 +145,12 @@ void LineDialog::fillFromLine(const db::Dataset& lines) {
 db::Dataset& LineDialog::targetLines() const {
     TkelbDMForm& dm = kelbDM();
     switch (EditMode) {
-    case StagedLine: return dm.ADODS_tmpxzdj;
-    case OrderLine: return dm.ADOQ_djmxdjh;
-    default: return dm.ADODS_tmpdj;
+    case StagedLine:
+        return dm.ADODS_tmpxzdj;
+    case OrderLine:
+        return dm.ADOQ_djmxdjh;
+    default:
+        return dm.ADODS_tmpdj;
     }
 }
 
@@ -224,7 +228,9 @@ void LineDialog::addExtraRow(const QString& caption, QWidget* field) {
     m_grid->addWidget(field, m_extraRow, 3);
 }
 
-void LineDialog::setPriceCaption(const QString& caption) { m_priceCaption->setText(caption); }
+void LineDialog::setPriceCaption(const QString& caption) {
+    m_priceCaption->setText(caption);
+}
 
 // --- batch line dialog ---
 
@@ -234,7 +240,14 @@ BatchLineDialog::BatchLineDialog(QWidget* parent) : LineDialog(parent) {
     Panel1->setFrameShape(QFrame::Panel);
     addExtraRow({}, Panel1);
     showBatch({}, {}, false);
-    PageControl1->addTab(DBGrid1, "商品批次信息");
+    auto* page = new QWidget(PageControl1);
+    auto* hint = new QLabel(" 可以在下面列表中选择不同批次的商品", page);
+    hint->setObjectName("BatchHint");
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(hint);
+    pageLayout->addWidget(DBGrid1, 1);
+    PageControl1->addTab(page, "商品批次信息");
     Edit2->installEventFilter(new FocusOutWatcher(this, [this] { lookupBatch(); }));
     connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { takeBatchRow(); }));
 }
@@ -242,7 +255,8 @@ BatchLineDialog::BatchLineDialog(QWidget* parent) : LineDialog(parent) {
 void BatchLineDialog::showBatch(const Decimal& stock, const QString& expiry, bool found) {
     BatchStock = found ? stock : Decimal();
     ExpiryText = found ? expiry : QString();
-    Panel1->setText(found ? QStringLiteral("  当前库存：") + stock.toString() + QStringLiteral("    有效期至：") + expiry
+    Panel1->setText(found ? QStringLiteral("  当前库存：") + stock.toString() +
+                                QStringLiteral("    有效期至：") + expiry
                           : QStringLiteral("  当前库存：    有效期至："));
     m_shownBatch = Edit2->text().trimmed();
 }
@@ -252,7 +266,8 @@ void BatchLineDialog::lookupBatch() {
     Label17->setText("0");
     const QString batch = Edit2->text().trimmed();
     if (batch.isEmpty() || WarehouseName.isEmpty()) return;
-    const purchasing::BatchStock found = LookupBatchStock(kelbDM().mainADOC, Label11->text(), WarehouseName, batch);
+    const purchasing::BatchStock found =
+        LookupBatchStock(kelbDM().mainADOC, Label11->text(), WarehouseName, batch);
     // A row with no stock and no expiry cannot be told from a missing row; both count as not held.
     if (found.stock.isZero() && found.expiry.isEmpty()) return;
     showBatch(found.stock, found.expiry, true);
@@ -288,7 +303,9 @@ void BatchLineDialog::refreshStaleBatch() {
     if (Edit2->text().trimmed() != m_shownBatch) lookupBatch();
 }
 
-db::Dataset* BatchLineDialog::gridDataset() const { return &kelbDM().ADOQ_phkcbhck; }
+db::Dataset* BatchLineDialog::gridDataset() const {
+    return &kelbDM().ADOQ_phkcbhck;
+}
 
 // --- add-goods dialog ---
 
@@ -367,14 +384,19 @@ void AddGoodsDialog::prepareStaged() {
     db::Dataset& staged = kelbDM().ADODS_tmpxzdj;
     EmptyWorkTable(staged);
     stagedGrid->setDataset(&staged);
-    ui::SetupGridColumns(*stagedGrid, {0, 3, 9}, {{1, 100}, {2, 45}, {4, 45}, {5, 45}, {6, 50}, {7, 60}, {8, 60}});
+    ui::SetupGridColumns(*stagedGrid, {0, 3, 9},
+                         {{1, 100}, {2, 45}, {4, 45}, {5, 45}, {6, 50}, {7, 60}, {8, 60}});
     const QSignalBlocker quiet(Edit1);
     Edit1->clear();
     PageControl1->setCurrentIndex(0);
 }
 
-db::Dataset* AddGoodsDialog::list1() const { return m_list1; }
-db::Dataset* AddGoodsDialog::list2() const { return m_list2; }
+db::Dataset* AddGoodsDialog::list1() const {
+    return m_list1;
+}
+db::Dataset* AddGoodsDialog::list2() const {
+    return m_list2;
+}
 
 void AddGoodsDialog::bindLists(db::Dataset* goodsList, db::Dataset* categoryList) {
     m_list1 = goodsList;
@@ -388,7 +410,9 @@ void AddGoodsDialog::applySearch() {
         if (list && list->isOpen()) reference::FilterGoodsByText(*Edit1, *list);
 }
 
-ui::DataGrid* AddGoodsDialog::activeGrid() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
+ui::DataGrid* AddGoodsDialog::activeGrid() const {
+    return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1;
+}
 
 void AddGoodsDialog::releaseLists() {
     if (m_released) return;

@@ -1,9 +1,9 @@
 #pragma once
 // The add-goods and line dialog pair of the goods documents. An add-goods dialog searches the goods in two
-// lists (by text, by category), stages one line per pick in 临时新增单据 through its line dialog and hands the
-// staged lines to its caller at once; a line dialog takes price, quantity and batch of one line and writes it
-// to the staged list, to the open document's lines, or to a line of a pending order. Each document kind
-// derives its pair and adds what is particular to it (which lists, the expiry boxes or the batch stock).
+// lists (by text, by category), stages one line per pick in 临时新增单据 through its line dialog and hands
+// the staged lines to its caller at once; a line dialog takes price, quantity and batch of one line and
+// writes it to the staged list, to the open document's lines, or to a line of a pending order. Each document
+// kind derives its pair and adds what is particular to it (which lists, the expiry boxes or the batch stock).
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
 #include "purchasing/documents.h"
@@ -51,14 +51,14 @@ public:
     std::function<void()> OrderChanged;
 
     QGroupBox* GroupBox1;
-    QLabel* Label11; // 商品编号
-    QLabel* Label12; // 商品名称
-    QLabel* Label13; // 规格型号
-    QLabel* Label14; // 单位
-    QLabel* Label15; // 生产厂商
-    QLabel* Label16; // 批准文号
-    QLabel* Label17; // 当前库存
-    QLabel* Label18; // 备注
+    QLabel* Label11;                 // 商品编号
+    QLabel* Label12;                 // 商品名称
+    QLabel* Label13;                 // 规格型号
+    QLabel* Label14;                 // 单位
+    QLabel* Label15;                 // 生产厂商
+    QLabel* Label16;                 // 批准文号
+    QLabel* Label17;                 // 当前库存
+    QLabel* Label18;                 // 备注
     ui::CurrencyEdit* CurrencyEdit1; // price, three decimals
     QLineEdit* Edit1;                // quantity
     QLineEdit* Edit2;                // batch
@@ -77,7 +77,8 @@ public:
     db::Dataset& targetLines() const;
     // The line as typed: labels, price box, quantity, trimmed batch, the line amount; `expiry` is the kind's.
     DocumentLine typedLine(const Decimal& quantity, const QString& expiry) const;
-    // Writes the line to its target (append or rewrite; amounts corrected by new − OldLineTotal), then closes.
+    // Writes the line to its target (append or rewrite; amounts corrected by new − OldLineTotal), then
+    // closes.
     void writeLine(const DocumentLine& line);
 
 protected:
@@ -180,8 +181,8 @@ protected:
     virtual ui::DataGrid* activeGrid() const;
 
     void closeEvent(QCloseEvent* event) override;
-    void finish();          // handOver then release and close
-    void cancel();          // "取消": the save question when rows are staged
+    void finish(); // handOver then release and close
+    void cancel(); // "取消": the save question when rows are staged
     // Appends the staged rows to the open document (序号 continued) and raises its amount boxes.
     void handOverToWorkLines();
     QLabel* m_hint = nullptr;

@@ -17,11 +17,14 @@ std::optional<QVariantList> readRow(db::Connection& conn, const QString& sql, co
     st.bind(params);
     if (!st.next()) return std::nullopt;
     QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) values.append(st.value(i));
+    for (int i = 0; i < st.columnCount(); ++i)
+        values.append(st.value(i));
     return values;
 }
 
-bool isPurchase(StockKind k) { return k == StockKind::Purchase || k == StockKind::PurchaseAudit; }
+bool isPurchase(StockKind k) {
+    return k == StockKind::Purchase || k == StockKind::PurchaseAudit;
+}
 
 bool isSalesKind(StockKind k) {
     return k == StockKind::Sale || k == StockKind::ItemisedCharge || k == StockKind::CustomerReturn ||
@@ -43,8 +46,8 @@ Decimal stockChange(StockKind kind, const Decimal& q) {
 }
 
 // (old quantity × old cost ± amount) ÷ new quantity.
-Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decimal& value, const Decimal& newQty,
-                      int decimals) {
+Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decimal& value,
+                      const Decimal& newQty, int decimals) {
     // An empty or overdrawn stock has no meaningful average, and a price above the average can push it below
     // zero: in both cases the old cost stays.
     if (newQty.isZero() || newQty.isNegative()) return oldCost;
@@ -53,8 +56,9 @@ Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decim
 }
 
 void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
-    auto row = readRow(conn, "select [库存数量],[成本价],[销售总数],[销售总额] from [商品信息] where [商品编号]=:spbh",
-                       {{"spbh", line.goodsCode}});
+    auto row = readRow(
+        conn, "select [库存数量],[成本价],[销售总数],[销售总额] from [商品信息] where [商品编号]=:spbh",
+        {{"spbh", line.goodsCode}});
     Decimal qty, cost, soldQty, soldAmount;
     if (row) {
         qty = Decimal::fromVariant((*row)[0]);
@@ -69,7 +73,8 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
     if (isPurchase(kind)) {
         const bool audit = kind == StockKind::PurchaseAudit;
         p["zjjj"] = line.price.toVariant();
-        p["cbj"] = movingAverage(qty, cost, line.amount, newQty, audit ? 3 : kUnroundedCostDecimals).toVariant();
+        p["cbj"] =
+            movingAverage(qty, cost, line.amount, newQty, audit ? 3 : kUnroundedCostDecimals).toVariant();
         p["jhrq"] = audit ? clock::today() : line.date;
         conn.exec("update [商品信息] set [库存数量]=:kcsl,[最近进价]=:zjjj,[成本价]=:cbj,[进货日期]=:jhrq "
                   "where [商品编号]=:spbh",
@@ -82,7 +87,9 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
         const bool outgoing = kind == StockKind::Sale || kind == StockKind::ItemisedCharge;
         p["xszs"] = (outgoing ? soldQty + q : soldQty - q).toVariant();
         p["xsze"] = (outgoing ? soldAmount + line.amount : soldAmount - line.amount).toVariant();
-        conn.exec("update [商品信息] set [库存数量]=:kcsl,[销售总数]=:xszs,[销售总额]=:xsze where [商品编号]=:spbh", p);
+        conn.exec(
+            "update [商品信息] set [库存数量]=:kcsl,[销售总数]=:xszs,[销售总额]=:xsze where [商品编号]=:spbh",
+            p);
     } else {
         conn.exec("update [商品信息] set [库存数量]=:kcsl where [商品编号]=:spbh", p);
     }
@@ -91,10 +98,11 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
 void postWarehouse(db::Connection& conn, const QString& code, const QString& warehouse, const Decimal& change,
                    const Decimal& newRowPrice) {
     const db::Params key{{"spbh", code}, {"shck", warehouse}};
-    auto row = readRow(conn, "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck", key);
+    auto row =
+        readRow(conn, "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck", key);
     if (row) {
         const Decimal old = Decimal::fromVariant((*row)[0]);
-            db::Params p = key;
+        db::Params p = key;
         p["sl"] = (old + change).toVariant();
         conn.exec("update [商品库存] set [数量]=:sl where [商品编号]=:spbh and [收货仓库]=:shck", p);
         return;
@@ -103,20 +111,22 @@ void postWarehouse(db::Connection& conn, const QString& code, const QString& war
     p["qckc"] = 0;
     p["sl"] = change.toVariant();
     p["dj"] = newRowPrice.toVariant();
-    conn.exec("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) values(:spbh,:shck,:qckc,:sl,:dj)",
+    conn.exec("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+              "values(:spbh,:shck,:qckc,:sl,:dj)",
               p);
 }
 
 void postBatch(db::Connection& conn, bool stampDate, const StockLine& line, const QString& warehouse,
                const Decimal& change, const QDate& date) {
     const db::Params key{{"spbh", line.goodsCode}, {"cpph", line.batch}, {"ckmc", warehouse}};
-    auto row = readRow(conn,
-                       "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc",
-                       key);
+    auto row = readRow(
+        conn,
+        "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc",
+        key);
     db::Params p = key;
     if (row) {
         const Decimal old = Decimal::fromVariant((*row)[0]);
-            p["kcsl"] = (old + change).toVariant();
+        p["kcsl"] = (old + change).toVariant();
         if (stampDate) {
             p["jhrq"] = date;
             conn.exec("update [批号库存] set [库存数量]=:kcsl,[进货日期]=:jhrq "
@@ -133,7 +143,8 @@ void postBatch(db::Connection& conn, bool stampDate, const StockLine& line, cons
     p["yxqz"] = line.expiry;
     p["jhrq"] = date;
     p["kcsl"] = change.toVariant();
-    conn.exec("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],[进货日期],[库存数量]) "
+    conn.exec("insert into [批号库存] "
+              "([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],[进货日期],[库存数量]) "
               "values(:spbh,:spmc,:ckmc,:cpph,:yxqz,:jhrq,:kcsl)",
               p);
 }

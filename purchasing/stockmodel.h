@@ -1,6 +1,6 @@
 #pragma once
-// Posting of document lines to the goods total, warehouse stock and batch stock, the partner balances, and the
-// rules every document line follows.
+// Posting of document lines to the goods total, warehouse stock and batch stock, the partner balances, and
+// the rules every document line follows.
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 
@@ -11,8 +11,8 @@
 namespace kelb::purchasing {
 
 enum class StockKind {
-    Purchase,         // direct save and save on exit: cost price kept unrounded
-    PurchaseAudit,    // audit of a pending order: cost price to three decimals, goods 进货日期 = today
+    Purchase,      // direct save and save on exit: cost price kept unrounded
+    PurchaseAudit, // audit of a pending order: cost price to three decimals, goods 进货日期 = today
     PurchaseReturn,
     Sale,
     ItemisedCharge,
@@ -37,8 +37,8 @@ struct StockLine {
     QDate date; // 进货日期 of the batch row (and of the goods item for a direct purchase)
 };
 
-// Applies one line; each step reads its row and writes the computed value. Missing warehouse and batch rows are
-// inserted (negative when goods go out); a missing goods row is left alone. Database errors propagate.
+// Applies one line; each step reads its row and writes the computed value. Missing warehouse and batch rows
+// are inserted (negative when goods go out); a missing goods row is left alone. Database errors propagate.
 void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line);
 
 enum class PartnerSide { Supplier, Customer };

@@ -37,8 +37,9 @@ BatchStock LookupBatchStock(db::Connection& conn, const QString& goodsCode, cons
     BatchStock result;
     const QString trimmed = batch.trimmed();
     if (trimmed.isEmpty() || warehouse.isEmpty()) return result;
-    db::Statement st(conn, "select [库存数量],[有效期至] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph "
-                           "and [仓库名称]=:ckmc");
+    db::Statement st(
+        conn, "select [库存数量],[有效期至] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph "
+              "and [仓库名称]=:ckmc");
     st.bind({{"spbh", goodsCode}, {"cpph", trimmed}, {"ckmc", warehouse}});
     if (st.next()) {
         result.stock = Decimal::fromVariant(st.value(0));
@@ -61,8 +62,9 @@ std::vector<DocumentLine> ReadWorkLines(const db::Dataset& lines) {
     std::vector<DocumentLine> result;
     if (!lines.isOpen()) return result;
     const int code = lines.fieldIndex("商品编号"), name = lines.fieldIndex("商品名称"),
-              spec = lines.fieldIndex("规格型号"), unit = lines.fieldIndex("单位"), price = lines.fieldIndex("单价"),
-              qty = lines.fieldIndex("数量"), amount = lines.fieldIndex("总金额"), batch = lines.fieldIndex("产品批号"),
+              spec = lines.fieldIndex("规格型号"), unit = lines.fieldIndex("单位"),
+              price = lines.fieldIndex("单价"), qty = lines.fieldIndex("数量"),
+              amount = lines.fieldIndex("总金额"), batch = lines.fieldIndex("产品批号"),
               expiry = lines.fieldIndex("有效期至");
     result.reserve(size_t(lines.recordCount()));
     for (int r = 0; r < lines.recordCount(); ++r) {
@@ -92,7 +94,8 @@ Decimal AppendStagedLines(db::Dataset& staged, db::Dataset& lines) {
             for (int r = 0; r < staged.recordCount(); ++r) {
                 lines.append();
                 lines.setValue(lines.fields()[0], staged.value(r, 0).toInt() + before);
-                for (int c = 1; c < columns; ++c) lines.setValue(lines.fields()[c], staged.value(r, c));
+                for (int c = 1; c < columns; ++c)
+                    lines.setValue(lines.fields()[c], staged.value(r, c));
                 lines.post();
                 sum += Decimal::fromVariant(staged.value(r, amount));
             }
@@ -124,7 +127,8 @@ void WriteWorkLine(db::Dataset& lines, const DocumentLine& line, bool rewrite) {
     lines.post();
 }
 
-PurchaseLineDefaults purchaseLineDefaults(db::Connection& conn, const QString& goodsCode, const QDate& today) {
+PurchaseLineDefaults purchaseLineDefaults(db::Connection& conn, const QString& goodsCode,
+                                          const QDate& today) {
     PurchaseLineDefaults d;
     d.year = QStringLiteral("%1").arg(today.year() + 2, 4, 10, QLatin1Char('0'));
     d.month = QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0'));

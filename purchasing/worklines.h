@@ -1,6 +1,7 @@
 #pragma once
-// Work-table line helpers of the document forms and their line dialogs (临时单据, 临时新增单据: 序号, 商品名称,
-// 单位, 规格型号, 单价, 数量, 总金额, 产品批号, 有效期至, 商品编号, written by position, read by name).
+// Work-table line helpers of the document forms and their line dialogs (临时单据, 临时新增单据: 序号,
+// 商品名称, 单位, 规格型号, 单价, 数量, 总金额, 产品批号, 有效期至, 商品编号, written by position, read by
+// name).
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
 #include "purchasing/documents.h"
@@ -15,10 +16,11 @@ class CurrencyEdit;
 
 namespace kelb::purchasing {
 
-// Asks "是否要删除该商品信息？", deletes the current line and numbers the rest 1..n in one transaction. With a
-// due box the line's 总金额 is taken off it, and the paid box (when given) is set to the new due value.
+// Asks "是否要删除该商品信息？", deletes the current line and numbers the rest 1..n in one transaction. With
+// a due box the line's 总金额 is taken off it, and the paid box (when given) is set to the new due value.
 // Nothing happens on a closed or empty work table, or when the operator cancels.
-void DeleteLineAndRenumber(db::Dataset& lines, ui::CurrencyEdit* due = nullptr, ui::CurrencyEdit* paid = nullptr);
+void DeleteLineAndRenumber(db::Dataset& lines, ui::CurrencyEdit* due = nullptr,
+                           ui::CurrencyEdit* paid = nullptr);
 
 struct BatchStock {
     Decimal stock;
@@ -36,16 +38,16 @@ void EmptyWorkTable(db::Dataset& lines);
 // is left where it was. Rows hidden by a filter are not read.
 std::vector<DocumentLine> ReadWorkLines(const db::Dataset& lines);
 
-// Appends every row of `staged` to `lines` with 序号 = its own 序号 + the number of rows `lines` had, the other
-// nine columns copied by position, in one transaction; returns the sum of the staged 总金额.
+// Appends every row of `staged` to `lines` with 序号 = its own 序号 + the number of rows `lines` had, the
+// other nine columns copied by position, in one transaction; returns the sum of the staged 总金额.
 Decimal AppendStagedLines(db::Dataset& staged, db::Dataset& lines);
 
-// Appends one line to a work table with 序号 = row count + 1, or rewrites the current row's 单价, 数量, 总金额,
-// 产品批号 and 有效期至 (rewrite = true).
+// Appends one line to a work table with 序号 = row count + 1, or rewrites the current row's 单价, 数量,
+// 总金额, 产品批号 and 有效期至 (rewrite = true).
 void WriteWorkLine(db::Dataset& lines, const DocumentLine& line, bool rewrite);
 
-// The default batch and expiry of a purchase line: batch empty and the month two years ahead of today, replaced
-// by the newest purchase line of the goods (pending orders count) when there is one.
+// The default batch and expiry of a purchase line: batch empty and the month two years ahead of today,
+// replaced by the newest purchase line of the goods (pending orders count) when there is one.
 struct PurchaseLineDefaults {
     QString batch;
     QString year;  // "%0.4d"

@@ -24,12 +24,12 @@ using namespace purchasing;
 
 namespace {
 
-const QString kAllGoods = QStringLiteral(
-    "select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[最近进价] as [参考进价],[库存数量] as [库存数] "
-    "from [商品信息] order by [商品编号]");
-const QString kAllGoodsByCategory = QStringLiteral(
-    "select [商品编号],[商品名称],[简拼],[单位],[最近进价] as [参考进价],[规格型号] as [规格],[库存数量] as [库存数],"
-    "[类别编号] from [商品信息] order by [商品编号]");
+const QString kAllGoods = QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as "
+                                         "[规格],[最近进价] as [参考进价],[库存数量] as [库存数] "
+                                         "from [商品信息] order by [商品编号]");
+const QString kAllGoodsByCategory = QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[最近进价] as "
+                                                   "[参考进价],[规格型号] as [规格],[库存数量] as [库存数],"
+                                                   "[类别编号] from [商品信息] order by [商品编号]");
 
 // A label that acts on a click.
 class ClickLabel : public QLabel {
@@ -147,9 +147,12 @@ void TcgjhzjspForm::warehouseToggled() {
 
 ui::DataGrid* TcgjhzjspForm::activeGrid() const {
     switch (PageControl1->currentIndex()) {
-    case 1: return DBGrid2;
-    case 2: return DBGrid3;
-    default: return DBGrid1;
+    case 1:
+        return DBGrid2;
+    case 2:
+        return DBGrid3;
+    default:
+        return DBGrid1;
     }
 }
 

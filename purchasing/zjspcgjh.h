@@ -1,6 +1,7 @@
 #pragma once
-// "增加商品（采购进货）": the purchase add-goods dialog. Picks go through the purchase line dialog into the staged
-// list; "确定" hands them to the open purchase (CallerMode 1) or to the selected pending order (CallerMode 2).
+// "增加商品（采购进货）": the purchase add-goods dialog. Picks go through the purchase line dialog into the
+// staged list; "确定" hands them to the open purchase (CallerMode 1) or to the selected pending order
+// (CallerMode 2).
 #include "purchasing/linedialogs.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ public:
     // Label21 and DBGrid3).
     std::function<void()> OrderChanged;
 
-    QCheckBox* CheckBox1; // 只显示所选仓库商品信息
+    QCheckBox* CheckBox1;  // 只显示所选仓库商品信息
     ui::DataGrid* DBGrid3; // 最近进货
     ui::DataGrid* DBGrid4; // 所选商品
     QLabel* Label5;        // 添加新商品
@@ -39,8 +40,9 @@ private:
 };
 
 namespace purchasing {
-// "添加商品" (CallerMode 1: the open purchase and its amount boxes) and "新增商品" of the pending tab (CallerMode
-// 2: the pending order selected in ADODS_dshjhd): prepares the dialog under the hourglass and shows it.
+// "添加商品" (CallerMode 1: the open purchase and its amount boxes) and "新增商品" of the pending tab
+// (CallerMode 2: the pending order selected in ADODS_dshjhd): prepares the dialog under the hourglass and
+// shows it.
 void OpenPurchaseAddGoods(QWidget* parent, int callerMode, const QString& warehouse, ui::CurrencyEdit* due,
                           ui::CurrencyEdit* paid, std::function<void()> orderChanged = {});
 } // namespace purchasing

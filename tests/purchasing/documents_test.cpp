@@ -17,7 +17,9 @@ using namespace kelb::test;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+Decimal d(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
 
 const QString kStore = QStringLiteral("主仓库");
 const QString kSupplier = QStringLiteral("华康药业");
@@ -30,7 +32,8 @@ protected:
         clock::setFixedNow(QDateTime(kToday, QTime(9, 0)));
         // 10 units at cost 1, all in batch B1 of the main store.
         db.addGoods("G1", "阿莫西林", {{"库存数量", 10}, {"成本价", 1}, {"进货日期", QDate(2024, 1, 1)}});
-        db.insert("商品库存", {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 10}, {"单价", 1}});
+        db.insert("商品库存",
+                  {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 10}, {"单价", 1}});
         db.addBatch("G1", "B1", kStore, "2027-05", 10, {{"进货日期", QDate(2024, 1, 1)}});
         db.addGoods("G2", "维生素C");
         db.insert("供货商", {{"供货商名称", kSupplier}, {"我方应付金额", 100}});
@@ -42,10 +45,18 @@ protected:
 
     static DocumentLine line(const char* code, const char* price, const char* qty, const char* batch,
                              const char* expiry = "2027-05") {
-        return {code, code == QStringLiteral("G1") ? "阿莫西林" : "维生素C", "10粒", "盒", d(price), d(qty),
-                lineAmount(d(price), d(qty)), batch, expiry};
+        return {code,
+                code == QStringLiteral("G1") ? "阿莫西林" : "维生素C",
+                "10粒",
+                "盒",
+                d(price),
+                d(qty),
+                lineAmount(d(price), d(qty)),
+                batch,
+                expiry};
     }
-    static DocumentHeader header(const char* due, const char* paid, const char* debt = "0", const char* discount = "0") {
+    static DocumentHeader header(const char* due, const char* paid, const char* debt = "0",
+                                 const char* discount = "0") {
         DocumentHeader h;
         h.date = kDocDate;
         h.partner = kSupplier;
@@ -59,29 +70,37 @@ protected:
         h.discount = d(discount);
         return h;
     }
-    Decimal num(const QString& sql, const db::Params& p = {}) { return Decimal::fromVariant(db.scalar(sql, p)); }
+    Decimal num(const QString& sql, const db::Params& p = {}) {
+        return Decimal::fromVariant(db.scalar(sql, p));
+    }
     Decimal payable() { return num("select [我方应付金额] from [供货商] where [供货商名称]='华康药业'"); }
     Decimal goods(const char* column, const char* code = "G1") {
-        return num(QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), {{"c", code}});
+        return num(QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column),
+                   {{"c", code}});
     }
     Decimal batchStock(const char* code, const char* batch) {
-        return num("select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b and [仓库名称]=:w",
-                   {{"c", code}, {"b", batch}, {"w", kStore}});
+        return num(
+            "select [库存数量] from [批号库存] where [商品编号]=:c and [产品批号]=:b and [仓库名称]=:w",
+            {{"c", code}, {"b", batch}, {"w", kStore}});
     }
     QVariant headerValue(const QString& number, const char* column) {
-        return db.scalar(QStringLiteral("select [%1] from [单据汇总] where [单据号]=:n").arg(column), {{"n", number}});
+        return db.scalar(QStringLiteral("select [%1] from [单据汇总] where [单据号]=:n").arg(column),
+                         {{"n", number}});
     }
     qint64 firstLineId(const QString& number) {
-        return db.scalar("select min([编号]) from [单据明细] where [单据号]=:n", {{"n", number}}).toLongLong();
+        return db.scalar("select min([编号]) from [单据明细] where [单据号]=:n", {{"n", number}})
+            .toLongLong();
     }
     // Everything a save can touch, for before/after comparisons.
     QString snapshot() {
         QStringList parts;
-        for (const char* table : {"单据汇总", "单据明细", "进货单号", "退货单号", "商品信息", "商品库存", "批号库存", "供货商"}) {
+        for (const char* table :
+             {"单据汇总", "单据明细", "进货单号", "退货单号", "商品信息", "商品库存", "批号库存", "供货商"}) {
             db::Statement st(db.conn(), QStringLiteral("select * from [%1] order by rowid").arg(table));
             while (st.next()) {
                 QStringList row;
-                for (int i = 0; i < st.columnCount(); ++i) row << st.value(i).toString();
+                for (int i = 0; i < st.columnCount(); ++i)
+                    row << st.value(i).toString();
                 parts << QString::fromUtf8(table) + ":" + row.join('|');
             }
         }
@@ -123,9 +142,11 @@ TEST_F(Documents, BatchRowsOfAPurchase) {
         SCOPED_TRACE(r.batch);
         EXPECT_EQ(batchStock("G1", r.batch), d(r.stock));
         const db::Params key{{"b", r.batch}};
-        EXPECT_EQ(db.scalar("select [有效期至] from [批号库存] where [商品编号]='G1' and [产品批号]=:b", key).toString(),
+        EXPECT_EQ(db.scalar("select [有效期至] from [批号库存] where [商品编号]='G1' and [产品批号]=:b", key)
+                      .toString(),
                   r.expiry);
-        EXPECT_EQ(db.scalar("select [进货日期] from [批号库存] where [商品编号]='G1' and [产品批号]=:b", key).toString(),
+        EXPECT_EQ(db.scalar("select [进货日期] from [批号库存] where [商品编号]='G1' and [产品批号]=:b", key)
+                      .toString(),
                   r.date);
     }
 }
@@ -154,19 +175,22 @@ TEST_F(Documents, NumbersPerKindAndDay) {
 
 TEST_F(Documents, ExpiryConflictIsFoundAndWordedForTheOperator) {
     db.addBatch("G2", "X1", "分仓库", "2026-01", 0);
-    const std::vector<DocumentLine> lines = {line("G1", "1", "1", "B1", "2027-05"), line("G2", "1", "1", "", "2030-01"),
+    const std::vector<DocumentLine> lines = {line("G1", "1", "1", "B1", "2027-05"),
+                                             line("G2", "1", "1", "", "2030-01"),
                                              line("G2", "1", "1", "X1", "2026-02")};
     const auto conflict = FindExpiryConflict(db.conn(), lines);
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->line, 2) << "the same expiry passes, an empty batch is never checked";
-    EXPECT_EQ(expiryConflictText(*conflict), "该批号商品的有效期不同于以往批次，请检查！\r商品编号：G2\r商品名称：维生素C\r"
-                                             "原有效期：2026-01\r现有效期：2026-02\r");
-    EXPECT_FALSE(FindExpiryConflict(db.conn(), {line("G2", "1", "1", "X9", "2026-02")})) << "a new batch passes";
+    EXPECT_EQ(expiryConflictText(*conflict),
+              "该批号商品的有效期不同于以往批次，请检查！\r商品编号：G2\r商品名称：维生素C\r"
+              "原有效期：2026-01\r现有效期：2026-02\r");
+    EXPECT_FALSE(FindExpiryConflict(db.conn(), {line("G2", "1", "1", "X9", "2026-02")}))
+        << "a new batch passes";
 }
 
 TEST_F(Documents, ReturnIsStoredNegatedWithoutAPartnerNumber) {
-    const QString number = SaveDocument(db.conn(), DocumentKind::PurchaseReturn, header("6", "6"),
-                                        {line("G1", "2", "3", "B1")});
+    const QString number =
+        SaveDocument(db.conn(), DocumentKind::PurchaseReturn, header("6", "6"), {line("G1", "2", "3", "B1")});
     EXPECT_EQ(num("select [数量] from [单据明细] where [单据号]=:n", {{"n", number}}), d("-3"));
     EXPECT_EQ(num("select [总金额] from [单据明细] where [单据号]=:n", {{"n", number}}), d("-6"));
     EXPECT_EQ(headerValue(number, "原始单号").toString(), "");
@@ -197,8 +221,8 @@ TEST_F(Documents, ReturnDifferenceAsDebtOrDiscount) {
         SCOPED_TRACE(c.what);
         db.conn().exec("update [供货商] set [我方应付金额]=100");
         db.conn().exec("update [批号库存] set [库存数量]=10");
-        const QString n = SaveDocument(db.conn(), DocumentKind::PurchaseReturn, header("6", c.paid, c.debt, c.discount),
-                                       {line("G1", "2", "3", "B1")});
+        const QString n = SaveDocument(db.conn(), DocumentKind::PurchaseReturn,
+                                       header("6", c.paid, c.debt, c.discount), {line("G1", "2", "3", "B1")});
         EXPECT_EQ(Decimal::fromVariant(headerValue(n, "欠款金额")), d(c.storedDebt));
         EXPECT_EQ(Decimal::fromVariant(headerValue(n, "优惠金额")), d(c.storedDiscount));
         EXPECT_EQ(payable(), d(c.payable));
@@ -209,9 +233,11 @@ TEST_F(Documents, WholeReturnOfADiscountedPurchaseTakenAsDiscountLeavesTheBalanc
     const QString purchase = SaveDocument(db.conn(), DocumentKind::Purchase, header("10", "9", "0", "1"),
                                           {line("G2", "2", "5", "V1")});
     EXPECT_EQ(payable(), d("100"));
-    DocumentHeader h = header("10", "9", "0", "1"); // 应退/实退 copied from the purchase, the rest as discount
+    DocumentHeader h =
+        header("10", "9", "0", "1"); // 应退/实退 copied from the purchase, the rest as discount
     h.sourceNumber = purchase;
-    const QString ret = SaveDocument(db.conn(), DocumentKind::PurchaseReturn, h, {line("G2", "2", "5", "V1")});
+    const QString ret =
+        SaveDocument(db.conn(), DocumentKind::PurchaseReturn, h, {line("G2", "2", "5", "V1")});
     EXPECT_EQ(payable(), d("100"));
     EXPECT_EQ(headerValue(purchase, "退货").toInt(), 1);
     EXPECT_EQ(headerValue(ret, "退货").toInt(), 0);
@@ -228,18 +254,22 @@ TEST_F(Documents, ReturnLinesOfOneBatchTogetherCannotExceedItsStock) {
         FAIL() << "not refused";
     } catch (const DocumentRefused& e) {
         EXPECT_EQ(e.line(), 2);
-        EXPECT_EQ(e.text(), "库存数量小于采购退货数量，不允许退货！\r商品编号：G1\r商品名称：阿莫西林\r产品批号：B1\r"
-                            "批次库存：10\r退货数量：11");
+        EXPECT_EQ(e.text(),
+                  "库存数量小于采购退货数量，不允许退货！\r商品编号：G1\r商品名称：阿莫西林\r产品批号：B1\r"
+                  "批次库存：10\r退货数量：11");
     }
     EXPECT_EQ(snapshot(), before);
-    const auto shortage = CheckBatchStock(db.conn(), kStore, {line("G1", "2", "6", "B1"), line("G1", "2", "4", "B1")});
+    const auto shortage =
+        CheckBatchStock(db.conn(), kStore, {line("G1", "2", "6", "B1"), line("G1", "2", "4", "B1")});
     EXPECT_FALSE(shortage) << "exactly the stock passes";
-    EXPECT_EQ(QuantityOfBatch({line("G1", "2", "6", "B1"), line("G1", "2", "4", " B1 "), line("G2", "2", "4", "B1")},
-                              "G1", "B1", 0),
+    EXPECT_EQ(QuantityOfBatch(
+                  {line("G1", "2", "6", "B1"), line("G1", "2", "4", " B1 "), line("G2", "2", "4", "B1")},
+                  "G1", "B1", 0),
               d("4"));
 }
 
-// A pending order of 2 × 5 (10.00) saved with 8 paid and the 2 as discount; its lines change and it is audited.
+// A pending order of 2 × 5 (10.00) saved with 8 paid and the 2 as discount; its lines change and it is
+// audited.
 TEST_F(Documents, PendingOrderLineChangesKeepItsAmountsConsistent) {
     const QString n = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("10", "8", "0", "2"),
                                    {line("G1", "2", "5", "B1")});
@@ -296,10 +326,12 @@ TEST_F(Documents, ExpiryRuleAppliesToPendingOrdersAndTheirAudit) {
     const QString n = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("2", "2"),
                                    {line("G2", "2", "1", "K1", "2026-01")});
     // Another purchase stores batch K1 with another expiry before the order is audited.
-    SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"), {line("G2", "2", "1", "K1", "2026-03")});
+    SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"),
+                 {line("G2", "2", "1", "K1", "2026-03")});
     const QString before = snapshot();
     EXPECT_THROW(AuditPendingOrder(db.conn(), n, d("2"), d("0"), d("0")), DocumentRefused);
-    EXPECT_THROW(AddPendingOrderLines(db.conn(), n, {line("G2", "2", "1", "K1", "2026-04")}), DocumentRefused);
+    EXPECT_THROW(AddPendingOrderLines(db.conn(), n, {line("G2", "2", "1", "K1", "2026-04")}),
+                 DocumentRefused);
     EXPECT_THROW(ChangePendingOrderLine(db.conn(), firstLineId(n), line("G2", "2", "1", "K1", "2026-04")),
                  DocumentRefused);
     EXPECT_EQ(snapshot(), before);
@@ -309,7 +341,8 @@ TEST_F(Documents, ExpiryRuleAppliesToPendingOrdersAndTheirAudit) {
 }
 
 TEST_F(Documents, DeletingAPendingOrderKeepsItsNumberRegistered) {
-    const QString n = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("2", "2"), {line("G1", "2", "1", "B1")});
+    const QString n = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("2", "2"),
+                                   {line("G1", "2", "1", "B1")});
     DeletePendingOrder(db.conn(), n);
     EXPECT_FALSE(headerValue(n, "状态").isValid());
     EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]=:n", {{"n", n}}).toInt(), 0);
@@ -360,7 +393,8 @@ TEST_F(Documents, KilledSaveOrAuditLeavesNothingHalfWritten) {
         env.insert("KELB_DOC_CHILD", what);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DocumentsChild.KilledBeforeCommit"});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=DocumentsChild.KilledBeforeCommit"});
         ASSERT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
         db.dm().openDatabase();

@@ -20,7 +20,8 @@ namespace {
 
 QStringList column(const db::Dataset& ds, const QString& field) {
     QStringList out;
-    for (int r = 0; ds.isOpen() && r < ds.recordCount(); ++r) out << ds.value(r, ds.fieldIndex(field)).toString();
+    for (int r = 0; ds.isOpen() && r < ds.recordCount(); ++r)
+        out << ds.value(r, ds.fieldIndex(field)).toString();
     return out;
 }
 
@@ -45,16 +46,19 @@ protected:
     // A line of the open document, as the work table holds it.
     void addWorkLine(const QString& code, const char* price, const char* qty, const QString& batch,
                      const QString& expiry = "2027-01") {
-        const QVariant name = db.scalar("select [商品名称] from [商品信息] where [商品编号]=:c", {{"c", code}});
-        WriteWorkLine(work(), {code, name.toString(), "", "", dec(price), dec(qty), lineAmount(dec(price), dec(qty)),
-                               batch, expiry},
+        const QVariant name =
+            db.scalar("select [商品名称] from [商品信息] where [商品编号]=:c", {{"c", code}});
+        WriteWorkLine(work(),
+                      {code, name.toString(), "", "", dec(price), dec(qty), lineAmount(dec(price), dec(qty)),
+                       batch, expiry},
                       false);
         due->setValue(due->value() + lineAmount(dec(price), dec(qty)));
     }
     QStringList workColumn(const char* field) {
         work().requery();
         QStringList out;
-        for (int r = 0; r < work().recordCount(); ++r) out << work().value(r, work().fieldIndex(field)).toString();
+        for (int r = 0; r < work().recordCount(); ++r)
+            out << work().value(r, work().fieldIndex(field)).toString();
         return out;
     }
     void openPurchaseAddGoods(int callerMode = 1, const QString& warehouse = "药库") {
@@ -118,7 +122,8 @@ TEST_F(LineDialogs, NewPurchaseLineDefaults) {
 
 // Three staged lines handed to a purchase that holds four lines arrive as 5, 6, 7.
 TEST_F(LineDialogs, StagedLinesContinueTheDocumentsNumbering) {
-    for (int i = 0; i < 4; ++i) addWorkLine("C003", "1", "1", "X");
+    for (int i = 0; i < 4; ++i)
+        addWorkLine("C003", "1", "1", "X");
     paid->setValue(dec("1"));
     queuePurchaseGoods({{"A001", "2.5", "3", "L1", "2027", "5"},
                         {"B002", "0.125", "1", "L2", "2026", "13"},
@@ -175,7 +180,9 @@ TEST_F(LineDialogs, PurchaseLineRefusalsInOrder) {
         const char* quantity;
         const char* message;
     };
-    const Case cases[] = {{"   ", "2", "产品批号不能为空！"}, {"", "1", "产品批号不能为空！"}, {"Q1", ".", "数量不是有效的数字！"}};
+    const Case cases[] = {{"   ", "2", "产品批号不能为空！"},
+                          {"", "1", "产品批号不能为空！"},
+                          {"Q1", ".", "数量不是有效的数字！"}};
     modals.then<TcgjhzjspForm>([&](TcgjhzjspForm& d) {
         for (const Case& c : cases) {
             modals.then<TcgjhxgspForm>([&](TcgjhxgspForm& l) {
@@ -206,10 +213,13 @@ TEST_F(LineDialogs, PurchaseLineRefusalsInOrder) {
 }
 
 TEST_F(LineDialogs, YearAndMonthBoxesWhenLeft) {
-    const std::pair<const char*, const char*> years[] = {{"", "2010"}, {"0", "2010"}, {"25", "0025"}, {"2031", "2031"}};
-    for (const auto& [typed, written] : years) EXPECT_EQ(normaliseYearText(typed), written) << typed;
+    const std::pair<const char*, const char*> years[] = {
+        {"", "2010"}, {"0", "2010"}, {"25", "0025"}, {"2031", "2031"}};
+    for (const auto& [typed, written] : years)
+        EXPECT_EQ(normaliseYearText(typed), written) << typed;
     const std::pair<const char*, const char*> months[] = {{"", "01"}, {"0", "01"}, {"13", "12"}, {"7", "07"}};
-    for (const auto& [typed, written] : months) EXPECT_EQ(normaliseMonthText(typed), written) << typed;
+    for (const auto& [typed, written] : months)
+        EXPECT_EQ(normaliseMonthText(typed), written) << typed;
 }
 
 TEST_F(LineDialogs, StagedRowChangedAndDeleted) {
@@ -240,9 +250,12 @@ TEST_F(LineDialogs, StagedRowChangedAndDeleted) {
 }
 
 TEST_F(LineDialogs, SearchAndWarehouseLists) {
-    db.insert("商品库存", {{"商品编号", "A001"}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", 0}, {"单价", 1}});
-    db.insert("商品库存", {{"商品编号", "B002"}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", -2}, {"单价", 1}});
-    db.insert("商品库存", {{"商品编号", "C003"}, {"收货仓库", "门诊药房"}, {"期初库存", 0}, {"数量", 5}, {"单价", 1}});
+    db.insert("商品库存",
+              {{"商品编号", "A001"}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", 0}, {"单价", 1}});
+    db.insert("商品库存",
+              {{"商品编号", "B002"}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", -2}, {"单价", 1}});
+    db.insert("商品库存",
+              {{"商品编号", "C003"}, {"收货仓库", "门诊药房"}, {"期初库存", 0}, {"数量", 5}, {"单价", 1}});
     db.addGoods("D'4", "50%葡萄糖[大]");
     modals.then<TcgjhzjspForm>([&](TcgjhzjspForm& d) {
         EXPECT_EQ(d.DBGrid1->dataset()->recordCount(), 4);
@@ -297,14 +310,16 @@ protected:
         h.warehouse = "药库";
         h.due = dec("10");
         h.paid = dec("10");
-        number = SaveDocument(db.conn(), DocumentKind::PendingPurchase, h,
-                              {{"A001", "阿莫西林", "", "盒", dec("2"), dec("5"), dec("10"), "K1", "2027-04"}});
+        number =
+            SaveDocument(db.conn(), DocumentKind::PendingPurchase, h,
+                         {{"A001", "阿莫西林", "", "盒", dec("2"), dec("5"), dec("10"), "K1", "2027-04"}});
         dm().ADODS_dshjhd.open();
         dm().ADOQ_djmxdjh.setParam("djh", number);
         dm().ADOQ_djmxdjh.open();
     }
     Decimal orderAmount(const char* column) {
-        return num(QStringLiteral("select [%1] from [单据汇总] where [单据号]=:n").arg(column), {{"n", number}});
+        return num(QStringLiteral("select [%1] from [单据汇总] where [单据号]=:n").arg(column),
+                   {{"n", number}});
     }
     QString number;
     int refreshed = 0;
@@ -357,7 +372,8 @@ TEST_F(PendingOrderDialogs, AnOrderLineWithAConflictingExpiryIsRefused) {
         l.reject();
     });
     ChangePendingOrderLineDialog(nullptr, {});
-    EXPECT_EQ(db.scalar("select [产品批号] from [单据明细] where [单据号]=:n", {{"n", number}}).toString(), "K1");
+    EXPECT_EQ(db.scalar("select [产品批号] from [单据明细] where [单据号]=:n", {{"n", number}}).toString(),
+              "K1");
 }
 
 // A new goods item saved in the goods dialog arrives as a line: in the open purchase (from the purchase form)
@@ -413,7 +429,9 @@ protected:
     void SetUp() override {
         LineDialogs::SetUp();
         for (const auto& [code, qty] : {std::pair{"A001", 13}, std::pair{"B002", 0}})
-            db.insert("商品库存", {{"商品编号", code}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", qty}, {"单价", 1}});
+            db.insert(
+                "商品库存",
+                {{"商品编号", code}, {"收货仓库", "药库"}, {"期初库存", 0}, {"数量", qty}, {"单价", 1}});
         // Stock 8 expiring March 2026 and 5 expiring November 2025: the November batch is proposed.
         db.addBatch("A001", "M26", "药库", "2026-03", 8);
         db.addBatch("A001", "N25", "药库", "2025-11", 5);
@@ -479,8 +497,7 @@ TEST_F(ReturnDialogs, ReturnLineRefusalsInOrder) {
                 EXPECT_EQ(QString(prompts.last()), c.message);
                 EXPECT_EQ(prompts.shown().back().icon,
                           QString(c.message).startsWith("产品") ? ui::Icon::Error : ui::Icon::Exclamation);
-                EXPECT_EQ(l.focusWidget() ? l.focusWidget()->objectName() : QString(),
-                          c.focus);
+                EXPECT_EQ(l.focusWidget() ? l.focusWidget()->objectName() : QString(), c.focus);
                 press(l.BitBtn2);
             });
         }
