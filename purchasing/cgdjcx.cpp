@@ -133,6 +133,7 @@ TcgdjcxForm::TcgdjcxForm(QWidget* parent)
     DateEdit2 = new ui::DateEdit(panel6);
     DateEdit2->setObjectName("DateEdit2");
     Edit1 = reference::makeLineEdit(panel6, "Edit1");
+    Edit1->setMinimumWidth(130);
     BitBtn2 = ui::namedButton(panel6, "BitBtn2", "查询");
     auto* radios = new QFrame(panel6);
     radios->setObjectName("Panel7");

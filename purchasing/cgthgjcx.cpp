@@ -85,6 +85,8 @@ TcgthgjcxForm::TcgthgjcxForm(QWidget* parent) : QDialog(parent) {
     BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
 
+    DateEdit1->setMinimumWidth(110);
+    DateEdit2->setMinimumWidth(110);
     auto* grid = new QGridLayout(panel);
     grid->addWidget(new QLabel("供 货 商：", panel), 0, 0);
     auto* supplier = new QHBoxLayout;
