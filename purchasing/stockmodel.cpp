@@ -149,9 +149,7 @@ void postBatch(db::Connection& conn, bool stampDate, const StockLine& line, cons
               p);
 }
 
-} // namespace
-
-void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
+void postStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
     const Decimal& q = line.quantity;
     if (kind == StockKind::Transfer) {
         postWarehouse(conn, line.goodsCode, line.warehouse, -q, Decimal());
@@ -166,6 +164,13 @@ void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) 
     postWarehouse(conn, line.goodsCode, line.warehouse, change, line.price);
     // A deleted document is undone today, whatever date the caller carried.
     postBatch(conn, isPurchase(kind), line, line.warehouse, change, reversal ? clock::today() : line.date);
+}
+
+} // namespace
+
+// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction alone.
+void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
+    conn.transaction([&] { postStockLine(conn, kind, line); });
 }
 
 void PostPartnerBalance(db::Connection& conn, PartnerSide side, const QString& name, const Decimal& change) {
