@@ -148,6 +148,29 @@ TEST_F(LineDialogs, ConfirmWithNothingStagedOnlyAlignsThePaidBox) {
     EXPECT_EQ(paid->value(), dec("6"));
 }
 
+// An engine error part-way through the hand-over leaves the document's lines and boxes as they were.
+TEST_F(LineDialogs, FailedHandOverLeavesTheDocumentAsItWas) {
+    addWorkLine("C003", "1", "1", "X");
+    db.conn().exec(
+        "create trigger full_disk before insert on [临时单据] when (select count(*) from [临时单据])>=2 "
+        "begin select raise(abort, '磁盘已满'); end");
+    modals.then<TcgjhzjspForm>([this](TcgjhzjspForm& d) {
+        queuePurchaseLine({"A001", "2", "1", "K1"});
+        press(d.BitBtn1);
+        queuePurchaseLine({"A001", "2", "2", "K2"});
+        press(d.BitBtn1);
+        press(d.BitBtn4);
+        EXPECT_TRUE(prompts.last().contains("磁盘已满"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(db.count("临时新增单据"), 2) << "the staged lines are kept for another try";
+        d.reject();
+    });
+    openPurchaseAddGoods();
+    EXPECT_EQ(workColumn("商品编号"), QStringList{"C003"});
+    EXPECT_EQ(work().recordCount(), 1);
+    EXPECT_EQ(due->value(), dec("1"));
+}
+
 TEST_F(LineDialogs, CancelWithStagedLinesAsksFirst) {
     struct Case {
         int choice;
