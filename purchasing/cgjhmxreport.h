@@ -1,6 +1,6 @@
 #pragma once
 // The printed purchase lines, with the sums of quantity and amount. Callers set the date column's field
-// (field 1) and the number column's title (head 2) to their own.
+// (QRDBText1) and the number column's title (QRLabel5, head 2) to their own.
 #include "purchasing/listlayout.h"
 
 namespace kelb {
@@ -18,7 +18,10 @@ public:
                       {"单位", "单位", 40},
                       {"单价", "单价", 50},
                       {"数量", "数量", 50, true},
-                      {"总金额", "总金额", 60, true}}) {}
+                      {"总金额", "总金额", 60, true}},
+                     "QRLabel13") {
+        nameHead(2, "QRLabel5");
+    }
 };
 
 } // namespace kelb

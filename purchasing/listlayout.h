@@ -11,29 +11,34 @@ namespace kelb::purchasing {
 
 struct ListLayoutColumn {
     QString title;
-    QString field;   // the design's data field
-    double widthPx;  // at 96 dpi
+    QString field;  // the design's data field
+    double widthPx; // at 96 dpi
     bool summed = false;
 };
 
 class ListLayout : public reference::ListReport {
 public:
-    // The range line is "QRLabelRange", the print time "QRLabelTime", the count "QRLabelCount"; the n-th
-    // column's head and field are headElement(n) and fieldElement(n), its sum "Sum_<design field>".
-    ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, double sideMarginMm = 10);
+    // Elements: the title "QRLabel1", the range line "QRLabel2", the print time "QRLabel3", the n-th column's
+    // field "QRDBText<n>" under its head "Head_<design field>", the sums "Sum_<design field>" and the record
+    // count `countLabel`.
+    ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, const QString& countLabel,
+               double sideMarginMm = 10);
 
     // n counts from 1; out of range throws std::out_of_range.
     report::Element& fieldElement(int n);
     report::Element& headElement(int n);
+    // Gives the n-th column's head a name of its own.
+    void nameHead(int n, const QString& name);
     // The data fields of the first columns, in order.
     void setFields(const QStringList& columns);
 
-    // Print time, the range line (left empty without a range), the count of the visible rows, then the rows.
+    // The header lines of every printed list (the print time, the range line when given, "记录数：" with the
+    // rows as filtered), then the rows.
     report::LaidOutReport layout(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
     report::TDorpPreview* preview(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
 
 private:
-    std::vector<QString> m_fieldNames;
+    QString m_countLabel;
     std::vector<QString> m_headNames;
 };
 

@@ -227,12 +227,12 @@ TEST_F(PurchaseQuery, EachViewPrintsItsListWithRangeCountAndSums) {
     ASSERT_TRUE(list);
     const report::LaidOutReport& r = list->report();
     EXPECT_EQ(allTexts(r, "QRLabel1"), QStringList{"采购进货单据表"});
-    EXPECT_EQ(allTexts(r, "QRLabelRange"), QStringList{"查询日期：2026-11-26至2026-12-26"});
-    EXPECT_EQ(allTexts(r, "QRLabelTime"), QStringList{"打印时间：2026-12-26 10:00:00    "});
-    EXPECT_EQ(allTexts(r, "QRLabelCount"), QStringList{"记录数：2"});
-    EXPECT_EQ(allTexts(r, "Field_开单日期"), QStringList({"2026-12-10", "2026-12-01"}));
-    EXPECT_EQ(allTexts(r, "Field_供货商"), QStringList({"华东医药二厂", "华东医药"}));
-    EXPECT_EQ(allTexts(r, "Field_单据类型"), QStringList({"采购进货", "采购进货"}));
+    EXPECT_EQ(allTexts(r, "QRLabel2"), QStringList{"查询日期：2026-11-26至2026-12-26"});
+    EXPECT_EQ(allTexts(r, "QRLabel3"), QStringList{"打印时间：2026-12-26 10:00:00    "});
+    EXPECT_EQ(allTexts(r, "QRLabel14"), QStringList{"记录数：2"});
+    EXPECT_EQ(allTexts(r, "QRDBText1"), QStringList({"2026-12-10", "2026-12-01"}));
+    EXPECT_EQ(allTexts(r, "QRDBText2"), QStringList({"华东医药二厂", "华东医药"}));
+    EXPECT_EQ(allTexts(r, "QRDBText4"), QStringList({"采购进货", "采购进货"}));
     EXPECT_EQ(allTexts(r, "Sum_应付金额"), QStringList{"50.5"});
     EXPECT_EQ(allTexts(r, "Sum_欠款金额"), QStringList{"10.2"});
 
@@ -241,7 +241,7 @@ TEST_F(PurchaseQuery, EachViewPrintsItsListWithRangeCountAndSums) {
     const report::TDorpPreview* summary = previewAfter([&] { click(form->SpeedButton3); });
     ASSERT_TRUE(summary);
     EXPECT_EQ(allTexts(summary->report(), "QRLabel1"), QStringList{"采购进货汇总表"});
-    EXPECT_EQ(allTexts(summary->report(), "QRLabelCount"), QStringList{"记录数：2"});
+    EXPECT_EQ(allTexts(summary->report(), "QRLabel12"), QStringList{"记录数：2"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_数量"), QStringList{"45"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_总金额"), QStringList{"58.6"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_库存数量"), QStringList{"75"});
@@ -250,10 +250,10 @@ TEST_F(PurchaseQuery, EachViewPrintsItsListWithRangeCountAndSums) {
     const report::TDorpPreview* lines = previewAfter([&] { click(form->SpeedButton3); });
     ASSERT_TRUE(lines);
     EXPECT_EQ(allTexts(lines->report(), "QRLabel1"), QStringList{"采购进货明细表"});
-    EXPECT_EQ(allTexts(lines->report(), "Head_单据号"), QStringList{"进货单号"});
-    EXPECT_EQ(allTexts(lines->report(), "Field_进货日期").size(), 5);
-    EXPECT_EQ(allTexts(lines->report(), "Field_进货日期").front(), "2026-12-20");
-    EXPECT_EQ(allTexts(lines->report(), "QRLabelCount"), QStringList{"记录数：5"});
+    EXPECT_EQ(allTexts(lines->report(), "QRLabel5"), QStringList{"进货单号"});
+    EXPECT_EQ(allTexts(lines->report(), "QRDBText1").size(), 5);
+    EXPECT_EQ(allTexts(lines->report(), "QRDBText1").front(), "2026-12-20");
+    EXPECT_EQ(allTexts(lines->report(), "QRLabel13"), QStringList{"记录数：5"});
     EXPECT_EQ(allTexts(lines->report(), "Sum_数量"), QStringList{"46"});
     EXPECT_EQ(allTexts(lines->report(), "Sum_总金额"), QStringList{"59.6"});
 }
@@ -334,8 +334,8 @@ TEST_F(PurchaseQuery, SearchDialogFiltersTheDocumentListOverItsOwnRange) {
     // Printing now shows the filtered list under the query's own range.
     const report::TDorpPreview* p = previewAfter([&] { click(form->SpeedButton3); });
     ASSERT_TRUE(p);
-    EXPECT_EQ(allTexts(p->report(), "QRLabelRange"), QStringList{"查询日期：2026-11-26至2026-12-26"});
-    EXPECT_EQ(allTexts(p->report(), "QRLabelCount"), QStringList{"记录数：1"});
+    EXPECT_EQ(allTexts(p->report(), "QRLabel2"), QStringList{"查询日期：2026-11-26至2026-12-26"});
+    EXPECT_EQ(allTexts(p->report(), "QRLabel14"), QStringList{"记录数：1"});
 }
 
 TEST_F(PurchaseQuery, SearchDialogWithoutTestsListsTheWholeRangeAndTakesTextsLiterally) {
