@@ -24,7 +24,9 @@ TkelbDMForm::TkelbDMForm() {
                   &ADODS_spqdjj, &ADODS_splbjj,  &ADOQ_spqdjjck, &ADOQ_splbjjck, &ADODS_zjjh,
                   &ADOQ_yshjhd,  &ADOQ_jhdhz,    &ADOQ_jhdhzX,   &ADOQ_jhdhzmx, &ADOQ_jhdmx,
                   &ADODS_dshxsd, &ADOQ_xsspjl,   &ADODS_spqdsj,  &ADODS_splbsj, &ADOQ_spqdsjck,
-                  &ADOQ_splbsjck};
+                  &ADOQ_splbsjck,
+                  &ADOQ_xsthd,   &ADOQ_yshxsd,   &ADOQ_xsdhz,    &ADOQ_xsdhzX,  &ADOQ_xsdhzmx,
+                  &ADOQ_xsdmx};
     ADOQ_czqx.setBatchMode(true);
 }
 

@@ -181,6 +181,55 @@ public:
                               "k.[数量] as [库存数],g.[类别编号] from [商品库存] k join [商品信息] g "
                               "on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck order by g.[商品编号]"};
 
+    // Customer returns of :time1..:time2 (amounts shown positive), and the sales query over the audited sales
+    // of :time1..:time2: the document list, the summary per goods item (all customers; one customer :khmc),
+    // the sales of one goods item :spbh and the line list with each line's profit at the goods item's current
+    // cost price. Sums are rounded back to what the stored values hold; lines whose goods item is gone drop
+    // out of the summary and the line list.
+    db::Dataset ADOQ_xsthd{mainADOC, "ADOQ_xsthd",
+                           "select [单据号],[开单日期],[客户名称],[仓库名称],(-[应付金额]) as [应付金额],"
+                           "(-[实付金额]) as [实付金额],(-[欠款金额]) as [欠款金额],(-[优惠金额]) as [优惠金额],"
+                           "[业务类型] as [单据类型],[经办人],[操作员],[备注] from [单据汇总] where "
+                           "[业务类型]='销售退货' and [开单日期]>=:time1 and [开单日期]<=:time2 "
+                           "order by [单据号] DESC"};
+    db::Dataset ADOQ_yshxsd{mainADOC, "ADOQ_yshxsd",
+                            "select h.[单据号],h.[开单日期],h.[客户名称],h.[仓库名称],h.[应付金额] as [应收金额],"
+                            "h.[实付金额] as [实收金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],"
+                            "h.[原始单号],h.[经办人],h.[操作员],h.[备注] from [单据汇总] h where "
+                            "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                            "h.[业务类型]='商品销售' order by h.[单据号] desc"};
+    db::Dataset ADOQ_xsdhz{mainADOC, "ADOQ_xsdhz",
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[销售数量],s.[销售总金额],g.[库存数量],"
+                           "s.[规格型号],g.[生产厂商],g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],"
+                           "d.[规格型号],round(sum(d.[数量]),6) as [销售数量],round(sum(d.[总金额]),6) as "
+                           "[销售总金额] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where "
+                           "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                           "h.[业务类型]='商品销售' group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s "
+                           "join [商品信息] g on g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
+    db::Dataset ADOQ_xsdhzX{mainADOC, "ADOQ_xsdhzX",
+                            "select s.[商品编号],s.[商品名称],s.[单位],s.[销售数量],s.[销售总金额],g.[库存数量],"
+                            "s.[规格型号],g.[生产厂商],g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],"
+                            "d.[规格型号],round(sum(d.[数量]),6) as [销售数量],round(sum(d.[总金额]),6) as "
+                            "[销售总金额] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where "
+                            "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                            "h.[业务类型]='商品销售' and h.[客户名称]=:khmc group by d.[商品编号],d.[商品名称],"
+                            "d.[单位],d.[规格型号]) s join [商品信息] g on g.[商品编号]=s.[商品编号] "
+                            "order by s.[商品编号]"};
+    db::Dataset ADOQ_xsdhzmx{mainADOC, "ADOQ_xsdhzmx",
+                             "select h.[客户名称],d.[单据号],h.[开单日期],d.[单位],d.[单价],d.[数量],d.[总金额],"
+                             "d.[规格型号],d.[产品批号],d.[有效期至] from [单据汇总] h join [单据明细] d on "
+                             "d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
+                             "h.[状态]='已审核' and h.[业务类型]='商品销售' and d.[商品编号]=:spbh "
+                             "order by d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_xsdmx{mainADOC, "ADOQ_xsdmx",
+                           "select h.[开单日期] as [销售日期],d.[单据号],h.[原始单号],d.[商品编号],d.[商品名称],"
+                           "d.[单价],d.[数量],d.[总金额],round(d.[总金额]-d.[数量]*g.[成本价],2) as [利润],"
+                           "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
+                           "h.[客户名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join "
+                           "[商品信息] g on g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='商品销售' "
+                           "order by d.[单据号] desc,d.[编号]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;
