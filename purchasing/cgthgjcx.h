@@ -25,8 +25,8 @@ class DateEdit;
 
 namespace kelb {
 
-// A document list (parameters :time1 and :time2 as "yyyy-mm-dd", columns 单据号 and 供货商名称) over the lines
-// of its chosen document (parameter :djh).
+// A document list (parameters :time1 and :time2 as "yyyy-mm-dd", columns 单据号 and the partner's name) over
+// the lines of its chosen document (parameter :djh).
 struct DocumentListView {
     db::Dataset* list = nullptr;
     ui::DataGrid* listGrid = nullptr;
@@ -36,9 +36,10 @@ struct DocumentListView {
     ui::DataGrid* linesGrid = nullptr;
     QList<int> linesHidden;
     QList<std::pair<int, int>> linesWidths;
+    QString partnerColumn = QStringLiteral("供货商名称"); // the list's column of the partner's name
 };
 
-// The caption := the current row's 单据号 + four spaces + 供货商名称 (empty without rows); the lines reopened for
+// The caption := the current row's 单据号 + four spaces + the partner (empty without rows); the lines reopened for
 // that number ("XXXYYYZZZ", which no document has, without rows) and laid out.
 void ShowChosenDocument(const DocumentListView& view);
 // The list reopened for the range with its filter removed, then given `filter`, laid out, and its first row
@@ -68,7 +69,8 @@ public:
     // The boxes filled and reset: warehouses after "所有仓库", employees after "所有经办人", the supplier box
     // empty, the range today - 30 days to today.
     void prepare();
-    // Supplier contains, warehouse equals, handler equals: each test only when chosen; nullopt for none.
+    // Partner contains (the target's partner column), warehouse equals, handler equals: each test only when
+    // chosen; nullopt for none.
     std::optional<db::Filter> searchFilter() const;
 
 private:

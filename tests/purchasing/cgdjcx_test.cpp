@@ -453,6 +453,28 @@ TEST_F(PurchaseQuery, WholeReturnOpensTheReturnFormOverTheQueryAndRefusesAReturn
     EXPECT_EQ(form->ADOQ_yshjhd.recordCount(), 3);
 }
 
+TEST_F(PurchaseQuery, SearchDialogTestsTheListsOwnPartnerColumn) {
+    store(db, {.number = "XS2612230001", .date = "2026-12-23", .partner = "张先生", .kind = "商品销售", .due = 5,
+               .paid = 5, .lines = {{"Y001", "板蓝根", 1, 5, 5}}});
+    store(db, {.number = "XS2612230002", .date = "2026-12-23", .partner = "李女士", .kind = "商品销售", .due = 3,
+               .paid = 3, .lines = {{"Y002", "阿莫西林", 1, 3, 3}}});
+    db::Dataset sales(db.conn(), "sales",
+                      "select [单据号],[客户名称],[仓库名称],[经办人] from [单据汇总] where [开单日期]>=:time1 and "
+                      "[开单日期]<=:time2 and [业务类型]='商品销售' order by [单据号] desc");
+    db::Dataset lines(db.conn(), "lines", "select * from [单据明细] where [单据号]=:djh");
+    QLabel caption;
+    DocumentListView view{&sales, nullptr, {}, &caption, &lines, nullptr, {}, {}};
+    view.partnerColumn = "客户名称";
+    modals.then<TcgthgjcxForm>([&](TcgthgjcxForm& d) {
+        d.Edit1->setText("张");
+        click(d.BitBtn1);
+    });
+    OpenDocumentSearch(1, view, nullptr);
+    EXPECT_EQ(column(sales, "单据号"), QStringList{"XS2612230001"});
+    EXPECT_EQ(caption.text(), "XS2612230001    张先生");
+    EXPECT_EQ(column(lines, "商品编号"), QStringList{"Y001"});
+}
+
 // --- Opening ---
 
 class PurchaseQueryOpening : public ShellTest {};
