@@ -48,6 +48,13 @@ const KindInfo& kindInfo(DocumentKind kind) {
                                              PartnerSide::Supplier, StockKind::Purchase, true, false, false};
     static const KindInfo purchaseReturn{    "CT", "退货单号", "已审核", "采购退货", "退货返还", "", "退货单", 1,
                                              PartnerSide::Supplier, StockKind::PurchaseReturn, false, true, true};
+    static const KindInfo sale{              "XS", "销售单号", "已审核", "商品销售", "销售付款", "商品销售付款",
+                                             "销售单", 2, PartnerSide::Customer, StockKind::Sale, false, false, false};
+    static const KindInfo pendingSale{       "XS", "销售单号", "待审核", "商品销售", "销售付款", "商品销售付款",
+                                             "销售单", 2, PartnerSide::Customer, StockKind::Sale, true, false, false};
+    static const KindInfo customerReturn{    "XT", "销售退货单号", "已审核", "销售退货", "退货支出", "销售退货支出",
+                                             "退货单", 2, PartnerSide::Customer, StockKind::CustomerReturn, false, true,
+                                             false};
     // clang-format on
     switch (kind) {
     case DocumentKind::Purchase:
@@ -56,18 +63,27 @@ const KindInfo& kindInfo(DocumentKind kind) {
         return pendingPurchase;
     case DocumentKind::PurchaseReturn:
         return purchaseReturn;
+    case DocumentKind::Sale:
+        return sale;
+    case DocumentKind::PendingSale:
+        return pendingSale;
+    case DocumentKind::CustomerReturn:
+        return customerReturn;
     }
     return purchase;
 }
 
-// What the audit of a pending order of one 业务类型 posts.
+// What the audit of a pending order of one 业务类型 posts, and whether its lines follow the batch-expiry rule
+// of purchases (a sale line takes the expiry of the batch it leaves from).
 struct AuditInfo {
     PartnerSide side;
     StockKind stock;
+    bool checksExpiry;
 };
 std::optional<AuditInfo> auditInfo(const QString& businessType) {
     if (businessType == QStringLiteral("采购进货"))
-        return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit};
+        return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit, true};
+    if (businessType == QStringLiteral("商品销售")) return AuditInfo{PartnerSide::Customer, StockKind::Sale, false};
     return std::nullopt;
 }
 
@@ -152,7 +168,9 @@ std::vector<DocumentLine> storedLines(db::Connection& conn, const QString& numbe
     return lines;
 }
 
-void refuseExpiryConflict(db::Connection& conn, const std::vector<DocumentLine>& lines) {
+// The batch-expiry rule for the lines of an order whose kind follows it.
+void refuseExpiryConflict(db::Connection& conn, const StoredHeader& order, const std::vector<DocumentLine>& lines) {
+    if (!auditInfo(order.businessType)->checksExpiry) return;
     if (auto conflict = FindExpiryConflict(conn, lines))
         throw DocumentRefused(expiryConflictText(*conflict), conflict->line);
 }
@@ -315,7 +333,7 @@ void AuditPendingOrder(db::Connection& conn, const QString& number, const Decima
     const StoredHeader h = pendingOrder(conn, number);
     const AuditInfo info = *auditInfo(h.businessType);
     const std::vector<DocumentLine> lines = storedLines(conn, number);
-    refuseExpiryConflict(conn, lines);
+    refuseExpiryConflict(conn, h, lines);
     inTransaction(conn, [&] {
         if (!debt.isZero()) PostPartnerBalance(conn, info.side, h.partner, debt);
         conn.exec("update [单据汇总] set [状态]=:zt,[实付金额]=:sfje,[欠款金额]=:qkje,[优惠金额]=:yhje "
@@ -333,7 +351,7 @@ void AuditPendingOrder(db::Connection& conn, const QString& number, const Decima
 OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
                                   const std::vector<DocumentLine>& lines) {
     const StoredHeader h = pendingOrder(conn, number);
-    refuseExpiryConflict(conn, lines);
+    refuseExpiryConflict(conn, h, lines);
     OrderAmounts result;
     inTransaction(conn, [&] {
         for (const DocumentLine& l : lines)
@@ -346,7 +364,7 @@ OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
 OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const DocumentLine& line) {
     const QString number = lineOrderNumber(conn, lineId);
     const StoredHeader h = pendingOrder(conn, number);
-    refuseExpiryConflict(conn, {line});
+    refuseExpiryConflict(conn, h, {line});
     OrderAmounts result;
     inTransaction(conn, [&] {
         conn.exec(

@@ -16,12 +16,15 @@
 
 namespace kelb::purchasing {
 
-// The kinds of goods document. Sales and customer returns join here when their forms are built: each kind is
-// one row of the kind table in documents.cpp (prefix, register, kind texts, partner side, stock kind, signs).
+// The kinds of goods document: each kind is one row of the kind table in documents.cpp (prefix, register,
+// kind texts, partner side, stock kind, signs).
 enum class DocumentKind {
     Purchase,        // "CJ", final: balance and stock posted
     PendingPurchase, // "CJ", "待审核": register row, lines and header only
     PurchaseReturn,  // "CT": lines stored negated, amounts negated, debt = paid − due
+    Sale,            // "XS", final: the customer's receivable and the stock posted, whatever the batch holds
+    PendingSale,     // "XS", "待审核": register row, lines and header only
+    CustomerReturn,  // "XT": as a purchase return on the customer side, the goods taken back into stock
 };
 
 // One line as the work tables hold it: quantity and amount positive, also for returns.
@@ -67,7 +70,8 @@ private:
 };
 
 // Issues the number for header.date and writes the document in one transaction; returns the number.
-// Purchase: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per line.
+// Purchase and Sale: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per
+// line. PendingSale as PendingPurchase; CustomerReturn as PurchaseReturn, without the batch-stock check.
 // PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated,
 // header with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives
 // 欠款 −debt (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due;
@@ -113,19 +117,21 @@ struct OrderAmounts {
     Decimal due, paid, debt, discount;
 };
 
-// Audit of a pending purchase order: checks the stored lines against the batch-expiry rule (DocumentRefused),
-// posts the debt to the supplier when ≠ 0, sets 状态 "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount
-// (应付 unchanged), and posts every stored line in table order as StockKind::PurchaseAudit to the order's
-// warehouse with the order's date. Refuses (DocumentRefused) a number that is not a pending purchase order.
+// Audit of a pending purchase or sale order: posts the debt to the partner's balance when ≠ 0, sets 状态
+// "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount (应付 unchanged), and posts every stored line in table
+// order to the order's warehouse with the order's date: a purchase order's as StockKind::PurchaseAudit after
+// checking them against the batch-expiry rule (DocumentRefused), a sale order's as StockKind::Sale. Refuses
+// (DocumentRefused) a number that is not a pending order.
 void AuditPendingOrder(db::Connection& conn, const QString& number, const Decimal& paid, const Decimal& debt,
                        const Decimal& discount);
 
-// Appends lines to a pending order (the add-goods hand-over of its pending tab): batch-expiry rule first,
-// then one 单据明细 row per line, 应付 and 实付 raised by their sum.
+// Appends lines to a pending order (the add-goods hand-over of its pending tab): the batch-expiry rule first
+// for a purchase order, then one 单据明细 row per line, 应付 and 实付 raised by their sum.
 OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
                                   const std::vector<DocumentLine>& lines);
 // Rewrites one stored line (by its row number 编号 in 单据明细) of a pending order with the new price,
-// quantity, amount, batch and expiry (batch-expiry rule first); 应付 and 实付 change by new − old amount.
+// quantity, amount, batch and expiry (a purchase order's batch-expiry rule first); 应付 and 实付 change by
+// new − old amount.
 OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const DocumentLine& line);
 // Deletes one stored line of a pending order; 应付 and 实付 are lowered by its amount.
 OrderAmounts DeletePendingOrderLine(db::Connection& conn, qint64 lineId);

@@ -195,7 +195,7 @@ void LineDialog::writeLine(const DocumentLine& line) {
         }
         lines.requery();
         lines.locate("编号", id);
-        db::Dataset& orders = kelbDM().ADODS_dshjhd;
+        db::Dataset& orders = Orders ? *Orders : kelbDM().ADODS_dshjhd;
         if (orders.isOpen()) {
             const QVariant number = orders.value("单据号");
             orders.requery();
@@ -205,7 +205,7 @@ void LineDialog::writeLine(const DocumentLine& line) {
     } else {
         if (!lines.isOpen()) lines.open();
         WriteWorkLine(lines, line, !IsNewLine);
-        if (EditMode == WorkLine && DueBox) {
+        if ((EditMode == WorkLine || EditMode == ChargeLine) && DueBox) {
             DueBox->setValue(DueBox->value() - OldLineTotal + line.amount);
             if (PaidBox) PaidBox->setValue(DueBox->value());
         }

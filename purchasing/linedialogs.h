@@ -34,6 +34,7 @@ enum LineTarget {
     StagedLine = 1, // a row of 临时新增单据 (ADODS_tmpxzdj)
     WorkLine = 2,   // a row of the open document's 临时单据 (ADODS_tmpdj) and the caller's amount boxes
     OrderLine = 3,  // the current line of the selected pending order (ADOQ_djmxdjh) and that order's amounts
+    ChargeLine = 4, // a row of 临时单据 of an itemised charge and its total and prepaid boxes
 };
 
 class LineDialog : public QDialog {
@@ -44,10 +45,12 @@ public:
     int EditMode = 0;
     bool IsNewLine = false;
     Decimal OldLineTotal;
-    // WorkLine: the caller's amount-due and amount-paid boxes (the paid box follows the due box).
+    // WorkLine and ChargeLine: the caller's amount-due and amount-paid boxes (the paid box follows the due box).
     ui::CurrencyEdit* DueBox = nullptr;
     ui::CurrencyEdit* PaidBox = nullptr;
-    // OrderLine: called after the order's line and amounts were written, to refresh the caller's views.
+    // OrderLine: the pending list whose current row is the order (ADODS_dshjhd when not set), and what is
+    // called after the order's line and amounts were written, to refresh the caller's views.
+    db::Dataset* Orders = nullptr;
     std::function<void()> OrderChanged;
 
     QGroupBox* GroupBox1;

@@ -44,12 +44,12 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     DBGrid2->setObjectName("DBGrid2");
     DBGrid2->setDataset(&orders());
     if (m_pending.redStatus) {
-        DBGrid2->setColumnPainter(
-            "状态", [this](QPainter& p, const QRect& area, const QModelIndex& index, const QColor& background) {
-                p.fillRect(area, background);
-                p.setPen(DBGrid2->isSelectedCell(index) ? ui::DataGrid::kSelectedText : QColor(255, 0, 0));
-                p.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
-            });
+        DBGrid2->setColumnPainter("状态", [this](QPainter& p, const QRect& area, const QModelIndex& index,
+                                                 const QColor& background) {
+            p.fillRect(area, background);
+            p.setPen(DBGrid2->isSelectedCell(index) ? ui::DataGrid::kSelectedText : QColor(255, 0, 0));
+            p.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        });
     }
     Label21 = new QLabel(TabSheet2);
     Label21->setObjectName("Label21");
@@ -67,7 +67,8 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     auto* head = new QHBoxLayout;
     if (!noteLabels.isEmpty()) {
         auto* notes = new QVBoxLayout;
-        for (QLabel* l : noteLabels) notes->addWidget(l);
+        for (QLabel* l : noteLabels)
+            notes->addWidget(l);
         head->addLayout(notes);
     }
     auto* search = new QVBoxLayout;
@@ -110,7 +111,9 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     connect(SpeedButton13, &QPushButton::clicked, this, ui::guarded([this] { deleteOrderLine(); }));
 }
 
-db::Dataset& OrderDocumentForm::orders() const { return kelbDM().*m_pending.orders; }
+db::Dataset& OrderDocumentForm::orders() const {
+    return kelbDM().*m_pending.orders;
+}
 
 void OrderDocumentForm::preparePending() {
     Edit4->clear();
@@ -123,8 +126,19 @@ void OrderDocumentForm::preparePending() {
 
 void OrderDocumentForm::layoutOrders() {
     ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 90}, {1, 70}, {2, 100}, {3, 60}, {4, 60}, {5, 60}, {6, 60}, {7, 60}, {8, 60},
-                          {9, 60}, {10, 50}, {11, 70}, {12, 150}});
+                         {{0, 90},
+                          {1, 70},
+                          {2, 100},
+                          {3, 60},
+                          {4, 60},
+                          {5, 60},
+                          {6, 60},
+                          {7, 60},
+                          {8, 60},
+                          {9, 60},
+                          {10, 50},
+                          {11, 70},
+                          {12, 150}});
 }
 
 void OrderDocumentForm::reopenOrders() {
@@ -170,7 +184,8 @@ void OrderDocumentForm::searchOrders() {
 void OrderDocumentForm::viewOrder() {
     db::Dataset& list = orders();
     if (!list.isOpen() || list.isEmpty()) return;
-    PrintDocumentReport(ListedDocument{kind().printed, &list, m_pending.partnerColumn, &kelbDM().ADOQ_djmxdjh});
+    PrintDocumentReport(
+        ListedDocument{kind().printed, &list, m_pending.partnerColumn, &kelbDM().ADOQ_djmxdjh});
 }
 
 void OrderDocumentForm::deleteOrder() {
@@ -209,7 +224,8 @@ void OrderDocumentForm::closeDatasets() {
 
 // --- audit dialog ---
 
-OrderAuditDialog::OrderAuditDialog(Texts texts, QWidget* parent) : QDialog(parent), m_texts(std::move(texts)) {
+OrderAuditDialog::OrderAuditDialog(Texts texts, QWidget* parent)
+    : QDialog(parent), m_texts(std::move(texts)) {
     setWindowTitle("单据审核确认");
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 
@@ -273,8 +289,8 @@ void OrderAuditDialog::audit() {
         ui::refuse(m_texts.paidCaption.chopped(1) + "不是有效的数字！");
     }
     const Decimal paid = CurrencyEdit1->value();
-    const auto [debt, discount] = AskPaymentDifference(due, paid, m_texts.differenceLabel, m_texts.debtCaption,
-                                                       m_texts.discountCaption);
+    const auto [debt, discount] = AskPaymentDifference(due, paid, m_texts.differenceLabel,
+                                                       m_texts.debtCaption, m_texts.discountCaption);
     try {
         AuditPendingOrder(kelbDM().mainADOC, Label11->text(), paid, debt, discount);
     } catch (const DocumentRefused& refused) {

@@ -28,27 +28,27 @@ struct PendingOrdersKind {
 class OrderDocumentForm : public DocumentForm {
     Q_OBJECT
 public:
-    QPushButton* SpeedButton2; // 查看单据
-    QPushButton* SpeedButton3; // 删除单据
-    QPushButton* SpeedButton4; // 单据审核
-    QPushButton* SpeedButton6; // 打印
-    QPushButton* SpeedButton7; // 退出
-    QList<QLabel*> noteLabels; // Label15.. in order
-    QLineEdit* Edit4;          // search text
-    QPushButton* BitBtn5;      // 查询
-    ui::DataGrid* DBGrid2;     // the pending orders
-    QLabel* Label21;           // the selected order's partner
+    QPushButton* SpeedButton2;  // 查看单据
+    QPushButton* SpeedButton3;  // 删除单据
+    QPushButton* SpeedButton4;  // 单据审核
+    QPushButton* SpeedButton6;  // 打印
+    QPushButton* SpeedButton7;  // 退出
+    QList<QLabel*> noteLabels;  // Label15.. in order
+    QLineEdit* Edit4;           // search text
+    QPushButton* BitBtn5;       // 查询
+    ui::DataGrid* DBGrid2;      // the pending orders
+    QLabel* Label21;            // the selected order's partner
     QPushButton* SpeedButton11; // 新增商品
     QPushButton* SpeedButton12; // 修改商品
     QPushButton* SpeedButton13; // 删除商品
     ui::DataGrid* DBGrid3;      // the lines of the selected order (ADOQ_djmxdjh)
 
     // Handlers of the pending tab, as the buttons run them.
-    void searchOrders();  // 查询
-    void showOrder();     // the selected order's partner and lines
-    void viewOrder();     // 查看单据
-    void deleteOrder();   // 删除单据
-    void deleteOrderLine(); // 删除商品 of the order
+    void searchOrders();                // 查询
+    void showOrder();                   // the selected order's partner and lines
+    void viewOrder();                   // 查看单据
+    void deleteOrder();                 // 删除单据
+    void deleteOrderLine();             // 删除商品 of the order
     virtual void auditOrder() = 0;      // 单据审核
     virtual void printOrders() = 0;     // 打印
     virtual void addOrderGoods() = 0;   // 新增商品

@@ -73,8 +73,10 @@ Decimal TspxsxgspForm::otherLinesOfBatch() const {
         if (DocumentLines) others += QuantityOfBatch(ReadWorkLines(*DocumentLines), code, batch);
         return others;
     }
-    case OrderLine: return QuantityOfBatch(ReadWorkLines(dm.ADOQ_djmxdjh), code, batch, except(dm.ADOQ_djmxdjh));
-    default: return QuantityOfBatch(ReadWorkLines(dm.ADODS_tmpdj), code, batch, except(dm.ADODS_tmpdj));
+    case OrderLine:
+        return QuantityOfBatch(ReadWorkLines(dm.ADOQ_djmxdjh), code, batch, except(dm.ADOQ_djmxdjh));
+    default:
+        return QuantityOfBatch(ReadWorkLines(dm.ADODS_tmpdj), code, batch, except(dm.ADODS_tmpdj));
     }
 }
 
@@ -90,7 +92,8 @@ void TspxsxgspForm::save() {
         !ui::confirm("该批次商品已经过期，确定要进行销售吗？"))
         ui::abort();
     // The document's other lines of the same batch take from the same stock.
-    if (quantity + otherLinesOfBatch() > BatchStock && !ui::confirm("库存数量小于销售数量，将产生负库存，确定执行吗？"))
+    if (quantity + otherLinesOfBatch() > BatchStock &&
+        !ui::confirm("库存数量小于销售数量，将产生负库存，确定执行吗？"))
         ui::abort();
     writeLine(typedLine(quantity, ExpiryText));
 }
@@ -132,7 +135,7 @@ void ChangePendingSaleLine(QWidget* parent, std::function<void()> orderChanged) 
     dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
     dialog.EditMode = OrderLine;
     dialog.IsNewLine = false;
-    // WIP dialog.Orders = &orders;
+    dialog.Orders = &orders;
     dialog.OrderChanged = std::move(orderChanged);
     ui::showModal(dialog);
 }

@@ -42,12 +42,12 @@ namespace sales {
 bool BatchExpired(const QString& expiry, const QDate& today);
 
 // "修改商品" of the open sale (EditMode 2) and "修改" of the itemised charge (EditMode 4): the current row of
-// 临时单据, the caller's amount boxes moved by the change of the line amount. Nothing happens without a current
-// row or when its goods item is gone.
+// 临时单据, the caller's amount boxes moved by the change of the line amount. Nothing happens without a
+// current row or when its goods item is gone.
 void ChangeSaleWorkLine(QWidget* parent, int editMode, const QString& warehouse, ui::CurrencyEdit* due,
                         ui::CurrencyEdit* paid);
-// "修改商品" of the pending tab (EditMode 3): the current line of ADOQ_djmxdjh in the selected pending sale of
-// ADODS_dshxsd; orderChanged refreshes the caller's views after the order was written.
+// "修改商品" of the pending tab (EditMode 3): the current line of ADOQ_djmxdjh in the selected pending sale
+// of ADODS_dshxsd; orderChanged refreshes the caller's views after the order was written.
 void ChangePendingSaleLine(QWidget* parent, std::function<void()> orderChanged);
 
 } // namespace sales

@@ -26,9 +26,10 @@ namespace {
 const QString kAllGoods = QStringLiteral(
     "select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[预设售价],[库存数量] as [库存数] "
     "from [商品信息] order by [商品编号]");
-const QString kAllGoodsByCategory = QStringLiteral(
-    "select [商品编号],[商品名称],[简拼],[单位],[预设售价],[规格型号] as [规格],[库存数量] as [库存数],[类别编号] "
-    "from [商品信息] order by [商品编号]");
+const QString kAllGoodsByCategory =
+    QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[预设售价],[规格型号] as [规格],[库存数量] as "
+                   "[库存数],[类别编号] "
+                   "from [商品信息] order by [商品编号]");
 
 void layoutGoodsGrids(ui::DataGrid& list, ui::DataGrid& byCategory, bool warehouse) {
     if (warehouse)
@@ -102,9 +103,12 @@ void TspxszjspForm::warehouseToggled() {
 
 ui::DataGrid* TspxszjspForm::activeGrid() const {
     switch (PageControl1->currentIndex()) {
-    case 1: return DBGrid2;
-    case 2: return DBGrid3;
-    default: return DBGrid1;
+    case 1:
+        return DBGrid2;
+    case 2:
+        return DBGrid3;
+    default:
+        return DBGrid1;
     }
 }
 
