@@ -51,7 +51,8 @@ const Widths kLineListWidths = numbered({70, 80, 80, 100, 60, 60, 70, 60, 80, 70
 
 TcgdjcxForm* g_shown = nullptr;
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
@@ -78,8 +79,8 @@ QLabel* redLabel(QWidget* parent, const char* name) {
 
 // An upper grid over a 180-pixel panel: a 26-pixel caption strip, then the lower grid.
 QWidget* splitPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
-                   const char* upperName, const char* lowerName, const char* captionName, const QString& title,
-                   db::Dataset* upperData, db::Dataset* lowerData) {
+                   const char* upperName, const char* lowerName, const char* captionName,
+                   const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
     auto* splitter = new QSplitter(Qt::Vertical, parent);
     upper = grid(splitter, upperName, upperData);
     auto* bottom = new QWidget(splitter);
@@ -187,9 +188,12 @@ TcgdjcxForm::TcgdjcxForm(QWidget* parent)
     connect(DBGrid3, &ui::DataGrid::cellClicked, this, ui::guarded([this] { chooseGoods(); }));
     connect(SpeedButton4, &QToolButton::clicked, this, ui::guarded([this] { wholeReturn(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, ui::guarded([this] { viewDocument(); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { printNumberOf(ADOQ_yshjhd); }));
-    connect(DBGrid4, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { printNumberOf(ADOQ_jhdhzmx); }));
-    connect(DBGrid5, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { printNumberOf(ADOQ_jhdmx); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            ui::guarded([this] { printNumberOf(ADOQ_yshjhd); }));
+    connect(DBGrid4, &QAbstractItemView::doubleClicked, this,
+            ui::guarded([this] { printNumberOf(ADOQ_jhdhzmx); }));
+    connect(DBGrid5, &QAbstractItemView::doubleClicked, this,
+            ui::guarded([this] { printNumberOf(ADOQ_jhdmx); }));
     connect(SpeedButton3, &QToolButton::clicked, this, ui::guarded([this] { printView(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { detailSearch(); }));
     connect(SpeedButton6, &QToolButton::clicked, this, &QDialog::reject);
@@ -207,11 +211,16 @@ void TcgdjcxForm::reopen(db::Dataset& ds, const db::Params& params) {
 }
 
 void TcgdjcxForm::layoutGrid(ui::DataGrid* g) {
-    if (g == DBGrid1) ui::SetupGridColumns(*g, {}, kListWidths);
-    else if (g == DBGrid2) ui::SetupGridColumns(*g, {0, 1}, kLinesWidths);
-    else if (g == DBGrid3) ui::SetupGridColumns(*g, {}, kSummaryWidths);
-    else if (g == DBGrid4) ui::SetupGridColumns(*g, {}, kGoodsWidths);
-    else if (g == DBGrid5) ui::SetupGridColumns(*g, {}, kLineListWidths);
+    if (g == DBGrid1)
+        ui::SetupGridColumns(*g, {}, kListWidths);
+    else if (g == DBGrid2)
+        ui::SetupGridColumns(*g, {0, 1}, kLinesWidths);
+    else if (g == DBGrid3)
+        ui::SetupGridColumns(*g, {}, kSummaryWidths);
+    else if (g == DBGrid4)
+        ui::SetupGridColumns(*g, {}, kGoodsWidths);
+    else if (g == DBGrid5)
+        ui::SetupGridColumns(*g, {}, kLineListWidths);
 }
 
 DocumentListView TcgdjcxForm::documentView() {
@@ -261,7 +270,8 @@ void TcgdjcxForm::query() {
     const db::Params range{{"time1", from}, {"time2", to}};
     std::optional<db::Filter> search;
     if (!text.isEmpty())
-        search = db::Filter::any({db::Filter::contains("供货商名称", text), db::Filter::contains("单据号", text)});
+        search =
+            db::Filter::any({db::Filter::contains("供货商名称", text), db::Filter::contains("单据号", text)});
 
     RequeryDocumentList(documentView(), from, to, search);
 
@@ -358,7 +368,8 @@ void TcgdjcxForm::detailSearch() {
 }
 
 void TcgdjcxForm::closeLists() {
-    for (db::Dataset* ds : {&ADOQ_yshjhd, &ADOQ_djmxdjh, &ADOQ_jhdhz, &ADOQ_jhdhzX, &ADOQ_jhdhzmx, &ADOQ_jhdmx}) {
+    for (db::Dataset* ds :
+         {&ADOQ_yshjhd, &ADOQ_djmxdjh, &ADOQ_jhdhz, &ADOQ_jhdhzX, &ADOQ_jhdhzmx, &ADOQ_jhdmx}) {
         ds->setFilter(std::nullopt);
         ds->close();
     }

@@ -18,7 +18,7 @@ class QToolButton;
 namespace kelb::ui {
 class DataGrid;
 class DateEdit;
-}
+} // namespace kelb::ui
 
 namespace kelb {
 
@@ -66,13 +66,13 @@ public:
     // The opening: dates today - 30 days to today, empty search, "单据表", empty lists laid out.
     void prepare(int openMode);
 
-    void query();          // 查询
-    void chooseDocument(); // click on the document list
-    void chooseGoods();    // click on the summary
-    void wholeReturn();    // 整单退货
-    void viewDocument();   // 查看单据
-    void printView();      // 打印
-    void detailSearch();   // 详细查找
+    void query();            // 查询
+    void chooseDocument();   // click on the document list
+    void chooseGoods();      // click on the summary
+    void wholeReturn();      // 整单退货
+    void viewDocument();     // 查看单据
+    void printView();        // 打印
+    void detailSearch();     // 详细查找
     void showPage(int page); // 0 单据表, 1 汇总表, 2 明细表
 
     // The 单据号 of the current row of the view the radio buttons choose; empty when there is none.
@@ -92,8 +92,8 @@ private:
     db::Dataset* m_summary = nullptr;
 };
 
-// The opener of both ways in: the gate "采购单据查询", then the query prepared for the mode and shown modally.
-// Nothing happens while a purchase query is already on screen (it is not shown from inside itself).
+// The opener of both ways in: the gate "采购单据查询", then the query prepared for the mode and shown
+// modally. Nothing happens while a purchase query is already on screen (it is not shown from inside itself).
 void OpenPurchaseQuery(int openMode);
 bool IsPurchaseQueryShown();
 

@@ -85,15 +85,23 @@ struct KindTexts {
 };
 
 const KindTexts& kindTexts(PrintedDocument kind) {
-    static const KindTexts purchase{"供货商名称不能为空！", "采购进货单", "购货", "应付金额：", "实付金额：", true, false};
-    static const KindTexts purchaseReturn{"供货商名称不能为空！", "采购退货单", "购货", "应付金额：", "实付金额：", true, true};
-    static const KindTexts sale{"客户名称不能为空！", "商品销售单", "购货", "应收金额：", "实收金额：", false, false};
-    static const KindTexts customerReturn{"客户名称不能为空！", "顾客退货单", "退货", "应付金额：", "实付金额：", false, true};
+    static const KindTexts purchase{"供货商名称不能为空！", "采购进货单", "购货", "应付金额：",
+                                    "实付金额：",           true,         false};
+    static const KindTexts purchaseReturn{"供货商名称不能为空！", "采购退货单", "购货", "应付金额：",
+                                          "实付金额：",           true,         true};
+    static const KindTexts sale{"客户名称不能为空！", "商品销售单", "购货", "应收金额：",
+                                "实收金额：",         false,        false};
+    static const KindTexts customerReturn{"客户名称不能为空！", "顾客退货单", "退货", "应付金额：",
+                                          "实付金额：",         false,        true};
     switch (kind) {
-    case PrintedDocument::PurchaseReceipt: return purchase;
-    case PrintedDocument::PurchaseReturn: return purchaseReturn;
-    case PrintedDocument::Sale: return sale;
-    case PrintedDocument::CustomerReturn: return customerReturn;
+    case PrintedDocument::PurchaseReceipt:
+        return purchase;
+    case PrintedDocument::PurchaseReturn:
+        return purchaseReturn;
+    case PrintedDocument::Sale:
+        return sale;
+    case PrintedDocument::CustomerReturn:
+        return customerReturn;
     }
     return purchase;
 }
@@ -226,7 +234,9 @@ TcgjhreportForm::TcgjhreportForm() {
 
     report::Band& t = QuickRep1.title;
     t.height = report::fromPixels(120);
-    t.add(Element::label("QRLabel1", px(0, 0, 718, 28), "采购进货单").aligned(Align::Center).withFont(titleFont));
+    t.add(Element::label("QRLabel1", px(0, 0, 718, 28), "采购进货单")
+              .aligned(Align::Center)
+              .withFont(titleFont));
     t.add(Element::line(px(281, 30, 156, 0)));
     t.add(Element::line(px(287, 33, 144, 0)));
     t.add(Element::label("QRLabel5", px(518, 36, 62, 16), "单    号："));
@@ -238,8 +248,11 @@ TcgjhreportForm::TcgjhreportForm() {
     t.add(Element::label("QRLabel4", px(518, 52, 64, 16), "开单日期："));
     t.add(Element::label("QRLabel26", px(582, 52, 136, 16), {}));
     partyBlock(t, 70,
-               {"QRLabel6", "QRLabel7", {"QRLabel8", "QRLabel10", "QRLabel9", "QRLabel11"},
-                {"QRLabel27", "QRLabel28", "QRLabel29", "QRLabel30"}, "单据说明"},
+               {"QRLabel6",
+                "QRLabel7",
+                {"QRLabel8", "QRLabel10", "QRLabel9", "QRLabel11"},
+                {"QRLabel27", "QRLabel28", "QRLabel29", "QRLabel30"},
+                "单据说明"},
                "供货");
 
     QuickRep1.columnHeader.height = report::fromPixels(kRow);
@@ -275,8 +288,11 @@ TcgjhreportForm::TcgjhreportForm() {
     s.add(Element::label("QRLabel40", px(70, kRow + 8, 636, 17), {}));
 
     partyBlock(s, 2 * kRow,
-               {"QRLabel36", "QRLabel49", {"QRLabel50", "QRLabel51", "QRLabel52", "QRLabel53"},
-                {"QRLabel59", "QRLabel60", "QRLabel61", "QRLabel62"}, "单位说明"},
+               {"QRLabel36",
+                "QRLabel49",
+                {"QRLabel50", "QRLabel51", "QRLabel52", "QRLabel53"},
+                {"QRLabel59", "QRLabel60", "QRLabel61", "QRLabel62"},
+                "单位说明"},
                "销货");
 
     const double y = 4 * kRow + 8;
@@ -338,10 +354,11 @@ report::LaidOutReport LayoutDocumentReport(PrintedDocument kind, const QString& 
     }
     const bool negated = kindTexts(kind).isReturn;
     db::Dataset lines(conn, negated ? "ADOQ_djmxdjh2" : "ADOQ_djmxdjh1",
-                      negated ? "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
-                                "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
-                                "order by [编号]"
-                              : "select * from [单据明细] where [单据号]=:djh order by [编号]");
+                      negated
+                          ? "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
+                            "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
+                            "order by [编号]"
+                          : "select * from [单据明细] where [单据号]=:djh order by [编号]");
     lines.setParam("djh", number);
     lines.open();
     return form.layout(&lines);

@@ -45,15 +45,15 @@ public:
 // The document being entered in a document form.
 struct OpenDocument {
     PrintedDocument kind = PrintedDocument::PurchaseReceipt;
-    QString partner{};               // the supplier or customer box (trimmed here)
+    QString partner{};             // the supplier or customer box (trimmed here)
     QWidget* partnerBox = nullptr; // takes the focus when the partner is empty
-    QString numberLabel{};           // the number label's text, "单号：" followed by the number
-    QString warehouse{};             // trimmed here
-    QString handler{};               // trimmed here
-    QString date{};                  // the date box's text
-    Decimal due{};                   // the amount boxes as shown (positive for returns)
+    QString numberLabel{};         // the number label's text, "单号：" followed by the number
+    QString warehouse{};           // trimmed here
+    QString handler{};             // trimmed here
+    QString date{};                // the date box's text
+    Decimal due{};                 // the amount boxes as shown (positive for returns)
     Decimal paid{};
-    QString note{}; // trimmed here
+    QString note{};                     // trimmed here
     const db::Dataset* lines = nullptr; // the work table
 };
 

@@ -1,6 +1,5 @@
 #include "purchasing/cgthgjcx.h"
 
-#include "app/shell/kelbdm.h"
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/db/dataset.h"
@@ -39,7 +38,8 @@ void ShowChosenDocument(const DocumentListView& view) {
     const db::Dataset& list = *view.list;
     const bool hasRow = list.isOpen() && !list.isEmpty() && list.currentRow() >= 0;
     if (view.caption)
-        view.caption->setText(hasRow ? list.text("单据号") + "    " + list.text(view.partnerColumn) : QString());
+        view.caption->setText(hasRow ? list.text("单据号") + "    " + list.text(view.partnerColumn)
+                                     : QString());
     view.lines->close();
     view.lines->setParam("djh", hasRow ? list.text("单据号") : kNoDocument);
     view.lines->open();
@@ -129,8 +129,10 @@ std::optional<db::Filter> TcgthgjcxForm::searchFilter() const {
     std::vector<db::Filter> tests;
     const QString supplier = Edit1->text().trimmed();
     if (!supplier.isEmpty()) tests.push_back(db::Filter::contains(Target.partnerColumn, supplier));
-    if (ComboBox1->currentIndex() > 0) tests.push_back(db::Filter::equals("仓库名称", ComboBox1->currentText()));
-    if (ComboBox2->currentIndex() > 0) tests.push_back(db::Filter::equals("经办人", ComboBox2->currentText()));
+    if (ComboBox1->currentIndex() > 0)
+        tests.push_back(db::Filter::equals("仓库名称", ComboBox1->currentText()));
+    if (ComboBox2->currentIndex() > 0)
+        tests.push_back(db::Filter::equals("经办人", ComboBox2->currentText()));
     if (tests.empty()) return std::nullopt;
     return db::Filter::all(std::move(tests));
 }

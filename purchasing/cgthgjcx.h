@@ -21,7 +21,7 @@ class Dataset;
 namespace kelb::ui {
 class DataGrid;
 class DateEdit;
-}
+} // namespace kelb::ui
 
 namespace kelb {
 
@@ -39,8 +39,8 @@ struct DocumentListView {
     QString partnerColumn = QStringLiteral("供货商名称"); // the list's column of the partner's name
 };
 
-// The caption := the current row's 单据号 + four spaces + the partner (empty without rows); the lines reopened for
-// that number ("XXXYYYZZZ", which no document has, without rows) and laid out.
+// The caption := the current row's 单据号 + four spaces + the partner (empty without rows); the lines
+// reopened for that number ("XXXYYYZZZ", which no document has, without rows) and laid out.
 void ShowChosenDocument(const DocumentListView& view);
 // The list reopened for the range with its filter removed, then given `filter`, laid out, and its first row
 // chosen (ShowChosenDocument).

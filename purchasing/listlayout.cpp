@@ -17,8 +17,8 @@ std::vector<reference::ReportColumn> reportColumns(const std::vector<ListLayoutC
 }
 } // namespace
 
-ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, const QString& countLabel,
-                       double sideMarginMm)
+ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns,
+                       const QString& countLabel, double sideMarginMm)
     : ListReport(title, reportColumns(columns), true), m_countLabel(countLabel) {
     using report::Align;
     using report::Element;
@@ -44,7 +44,8 @@ ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>
         field.font = report::Font{{}, 8};
         m_headNames.push_back("Head_" + c.field);
         if (c.summed)
-            r.summary.add(Element::sum("Sum_" + c.field, {x + 0.5, 3, w - 1, 6}, c.field).aligned(Align::Right));
+            r.summary.add(
+                Element::sum("Sum_" + c.field, {x + 0.5, 3, w - 1, 6}, c.field).aligned(Align::Right));
         x += w;
     }
 }
@@ -71,8 +72,10 @@ void ListLayout::setFields(const QStringList& columns) {
 
 report::LaidOutReport ListLayout::layout(const db::Dataset& rows, const reference::ReportRange* range) {
     QuickRep1.element("QRLabel3").text = "打印时间：" + clock::now().toString("yyyy-MM-dd hh:mm:ss") + "    ";
-    QuickRep1.element("QRLabel2").text = range ? "查询日期：" + range->from + range->separator + range->to : QString();
-    QuickRep1.element(m_countLabel).text = QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
+    QuickRep1.element("QRLabel2").text =
+        range ? "查询日期：" + range->from + range->separator + range->to : QString();
+    QuickRep1.element(m_countLabel).text =
+        QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
     QuickRep1.dataset = &rows;
     report::LaidOutReport laidOut = report::layoutReport(QuickRep1);
     QuickRep1.dataset = nullptr;

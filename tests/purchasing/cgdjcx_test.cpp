@@ -59,22 +59,51 @@ protected:
         db.addWarehouse("药房");
         db.insert("员工信息", {{"员工姓名", "王经办"}});
         db.insert("员工信息", {{"员工姓名", "赵经办"}});
-        db.addGoods("Y001", "板蓝根", {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
-        db.addGoods("Y002", "阿莫西林", {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
+        db.addGoods("Y001", "板蓝根",
+                    {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
+        db.addGoods("Y002", "阿莫西林",
+                    {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
         // Goods Y009 was deleted from 商品信息 after it was bought.
-        store(db, {.number = "CJ2612010001", .date = "2026-12-01", .partner = "华东医药", .due = 30.3, .paid = 30.3,
+        store(db, {.number = "CJ2612010001",
+                   .date = "2026-12-01",
+                   .partner = "华东医药",
+                   .due = 30.3,
+                   .paid = 30.3,
                    .lines = {{"Y002", "阿莫西林", 4, 5, 20}, {"Y001", "板蓝根", 1.03, 10, 10.3}}});
-        store(db, {.number = "CJ2612100001", .date = "2026-12-10", .partner = "华东医药二厂", .due = 20.2,
-                   .paid = 10, .debt = 10.2, .warehouse = "药房", .handler = "赵经办",
+        store(db, {.number = "CJ2612100001",
+                   .date = "2026-12-10",
+                   .partner = "华东医药二厂",
+                   .due = 20.2,
+                   .paid = 10,
+                   .debt = 10.2,
+                   .warehouse = "药房",
+                   .handler = "赵经办",
                    .lines = {{"Y001", "板蓝根", 1.01, 20, 20.2}}});
-        store(db, {.number = "CJ2612200001", .date = "2026-12-20", .partner = "A'B%*[药]", .due = 8.1, .paid = 8.1,
+        store(db, {.number = "CJ2612200001",
+                   .date = "2026-12-20",
+                   .partner = "A'B%*[药]",
+                   .due = 8.1,
+                   .paid = 8.1,
                    .lines = {{"Y001", "板蓝根", 0.81, 10, 8.1}, {"Y009", "已删商品", 1, 1, 1}}});
         // Never listed: a pending order, a return, a purchase outside the range.
-        store(db, {.number = "CJ2612210001", .date = "2026-12-21", .partner = "华东医药", .state = "待审核",
-                   .due = 99, .lines = {{"Y001", "板蓝根", 1, 99, 99}}});
-        store(db, {.number = "CT2612220001", .date = "2026-12-22", .partner = "华东医药", .kind = "采购退货",
-                   .due = -10, .paid = -10, .lines = {{"Y001", "板蓝根", 1, -10, -10}}});
-        store(db, {.number = "CJ2611010001", .date = "2026-11-01", .partner = "华东医药", .due = 7, .paid = 7,
+        store(db, {.number = "CJ2612210001",
+                   .date = "2026-12-21",
+                   .partner = "华东医药",
+                   .state = "待审核",
+                   .due = 99,
+                   .lines = {{"Y001", "板蓝根", 1, 99, 99}}});
+        store(db, {.number = "CT2612220001",
+                   .date = "2026-12-22",
+                   .partner = "华东医药",
+                   .kind = "采购退货",
+                   .due = -10,
+                   .paid = -10,
+                   .lines = {{"Y001", "板蓝根", 1, -10, -10}}});
+        store(db, {.number = "CJ2611010001",
+                   .date = "2026-11-01",
+                   .partner = "华东医药",
+                   .due = 7,
+                   .paid = 7,
                    .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
         form = std::make_unique<TcgdjcxForm>();
         form->prepare(2);
@@ -111,7 +140,11 @@ TEST_F(PurchaseQuery, OpensOnTheLastThirtyDaysWithEmptyListsOnTheDocumentPage) {
 }
 
 TEST_F(PurchaseQuery, PurchasesOfTheOpeningDayShowBeforeAnyQuery) {
-    store(db, {.number = "CJ1001010001", .date = "2010-01-01", .partner = "华东医药", .due = 1, .paid = 1,
+    store(db, {.number = "CJ1001010001",
+               .date = "2010-01-01",
+               .partner = "华东医药",
+               .due = 1,
+               .paid = 1,
                .lines = {{"Y001", "板蓝根", 1, 1, 1}}});
     form->prepare(2);
     EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), QStringList{"CJ1001010001"});
@@ -197,9 +230,9 @@ TEST_F(PurchaseQuery, SearchTextIsTakenLiterally) {
         const char* text;
         QStringList numbers;
     };
-    for (const Case& c : {Case{"'", {"CJ2612200001"}}, Case{"%", {"CJ2612200001"}}, Case{"*", {"CJ2612200001"}},
-                          Case{"[药]", {"CJ2612200001"}}, Case{"A'B%*[药]", {"CJ2612200001"}},
-                          Case{"_", {}}, Case{"?", {}}}) {
+    for (const Case& c : {Case{"'", {"CJ2612200001"}}, Case{"%", {"CJ2612200001"}},
+                          Case{"*", {"CJ2612200001"}}, Case{"[药]", {"CJ2612200001"}},
+                          Case{"A'B%*[药]", {"CJ2612200001"}}, Case{"_", {}}, Case{"?", {}}}) {
         search(c.text);
         EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), c.numbers) << c.text;
     }
@@ -396,7 +429,8 @@ TEST_F(PurchaseQuery, SearchDialogRequeriesAReturnListWithItsOwnLayout) {
     listGrid.setDataset(&returns);
     linesGrid.setDataset(&lines);
     QLabel caption;
-    const DocumentListView view{&returns, &listGrid, {{0, 80}, {11, 150}}, &caption, &lines, &linesGrid, {}, {{1, 115}}};
+    const DocumentListView view{&returns, &listGrid, {{0, 80}, {11, 150}}, &caption, &lines, &linesGrid,
+                                {},       {{1, 115}}};
     modals.then<TcgthgjcxForm>([&](TcgthgjcxForm& d) {
         EXPECT_EQ(d.SearchTarget, 1);
         d.Edit1->setText("华东");
@@ -454,13 +488,24 @@ TEST_F(PurchaseQuery, WholeReturnOpensTheReturnFormOverTheQueryAndRefusesAReturn
 }
 
 TEST_F(PurchaseQuery, SearchDialogTestsTheListsOwnPartnerColumn) {
-    store(db, {.number = "XS2612230001", .date = "2026-12-23", .partner = "张先生", .kind = "商品销售", .due = 5,
-               .paid = 5, .lines = {{"Y001", "板蓝根", 1, 5, 5}}});
-    store(db, {.number = "XS2612230002", .date = "2026-12-23", .partner = "李女士", .kind = "商品销售", .due = 3,
-               .paid = 3, .lines = {{"Y002", "阿莫西林", 1, 3, 3}}});
-    db::Dataset sales(db.conn(), "sales",
-                      "select [单据号],[客户名称],[仓库名称],[经办人] from [单据汇总] where [开单日期]>=:time1 and "
-                      "[开单日期]<=:time2 and [业务类型]='商品销售' order by [单据号] desc");
+    store(db, {.number = "XS2612230001",
+               .date = "2026-12-23",
+               .partner = "张先生",
+               .kind = "商品销售",
+               .due = 5,
+               .paid = 5,
+               .lines = {{"Y001", "板蓝根", 1, 5, 5}}});
+    store(db, {.number = "XS2612230002",
+               .date = "2026-12-23",
+               .partner = "李女士",
+               .kind = "商品销售",
+               .due = 3,
+               .paid = 3,
+               .lines = {{"Y002", "阿莫西林", 1, 3, 3}}});
+    db::Dataset sales(
+        db.conn(), "sales",
+        "select [单据号],[客户名称],[仓库名称],[经办人] from [单据汇总] where [开单日期]>=:time1 and "
+        "[开单日期]<=:time2 and [业务类型]='商品销售' order by [单据号] desc");
     db::Dataset lines(db.conn(), "lines", "select * from [单据明细] where [单据号]=:djh");
     QLabel caption;
     DocumentListView view{&sales, nullptr, {}, &caption, &lines, nullptr, {}, {}};

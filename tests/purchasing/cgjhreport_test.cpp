@@ -38,11 +38,15 @@ QStringList fieldTexts(const report::LaidOutReport& r, const QString& name) {
 class PrintedDocument : public ShellTest {
 protected:
     void SetUp() override {
-        db.conn().exec("update [用户信息] set [用户名称]='澄岭门诊',[联系电话]='0571-1000',[联系地址]='河东路1号'");
-        db.insert("供货商", {{"供货商名称", "华东医药"}, {"联系电话", "0571-2000"}, {"联系地址", "江南路8号"},
+        db.conn().exec(
+            "update [用户信息] set [用户名称]='澄岭门诊',[联系电话]='0571-1000',[联系地址]='河东路1号'");
+        db.insert("供货商", {{"供货商名称", "华东医药"},
+                             {"联系电话", "0571-2000"},
+                             {"联系地址", "江南路8号"},
                              {"我方应付金额", 0}});
-        db.insert("客户", {{"客户名称", "张先生"}, {"联系电话", "139000"}, {"联系地址", "西湖区"},
-                           {"我方应收金额", 0}});
+        db.insert(
+            "客户",
+            {{"客户名称", "张先生"}, {"联系电话", "139000"}, {"联系地址", "西湖区"}, {"我方应收金额", 0}});
         session().OperatorName = "当前操作员";
     }
 };
@@ -57,7 +61,8 @@ TEST_F(PrintedDocument, StoredPurchaseShowsHeaderBlocksCapitalsDebtAndLinesInTab
                .note = "月初进货",
                .lines = {{"Y002", "阿莫西林", 10, 10, 100, "B7", "2027-03"},
                          {"Y001", "板蓝根", 2.345, 10, 23.45, "B1", "2028-06"}}});
-    const report::LaidOutReport r = LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612010001");
+    const report::LaidOutReport r =
+        LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612010001");
 
     EXPECT_EQ(textOf(r, "QRLabel1"), "采购进货单");
     EXPECT_EQ(textOf(r, "QRLabel6"), "购货");
@@ -142,31 +147,49 @@ TEST_P(PrintedKinds, LaysOutTheKindsCaptionsBlocksAndPositiveAmounts) {
     EXPECT_EQ(textOf(r, "QRExpr2"), "30");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKinds, PrintedKinds,
-    ::testing::Values(
-        KindCase{"CJ2612020001", "采购进货", "华东医药", 1, "采购进货单", "购货", "应付金额：", "实付金额：", true},
-        KindCase{"CT2612020001", "采购退货", "华东医药", -1, "采购退货单", "购货", "应付金额：", "实付金额：", true},
-        KindCase{"XS2612020001", "商品销售", "张先生", 1, "商品销售单", "购货", "应收金额：", "实收金额：", false},
-        KindCase{"XT2612020001", "顾客退货", "张先生", -1, "顾客退货单", "退货", "应付金额：", "实付金额：", false}));
+INSTANTIATE_TEST_SUITE_P(AllKinds, PrintedKinds,
+                         ::testing::Values(KindCase{"CJ2612020001", "采购进货", "华东医药", 1, "采购进货单",
+                                                    "购货", "应付金额：", "实付金额：", true},
+                                           KindCase{"CT2612020001", "采购退货", "华东医药", -1, "采购退货单",
+                                                    "购货", "应付金额：", "实付金额：", true},
+                                           KindCase{"XS2612020001", "商品销售", "张先生", 1, "商品销售单",
+                                                    "购货", "应收金额：", "实收金额：", false},
+                                           KindCase{"XT2612020001", "顾客退货", "张先生", -1, "顾客退货单",
+                                                    "退货", "应付金额：", "实付金额：", false}));
 
 TEST_F(PrintedDocument, DebtLineFallsBackToTheDiscountAndIsEmptyWithNeither) {
-    store(db, {.number = "CJ2612030001", .date = "2026-12-03", .partner = "华东医药", .due = 10, .paid = 7,
+    store(db, {.number = "CJ2612030001",
+               .date = "2026-12-03",
+               .partner = "华东医药",
+               .due = 10,
+               .paid = 7,
                .discount = 3});
     store(db, {.number = "CJ2612030002", .date = "2026-12-03", .partner = "华东医药", .due = 10, .paid = 10});
-    store(db, {.number = "CT2612030001", .date = "2026-12-03", .partner = "华东医药", .kind = "采购退货",
-               .due = -10, .paid = -7.5, .discount = -2.5});
-    EXPECT_EQ(textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612030001"), "QRLabel62"),
-              "此单优惠金额：3.0000元");
-    EXPECT_EQ(textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612030002"), "QRLabel62"),
-              "");
-    EXPECT_EQ(textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReturn, "CT2612030001"), "QRLabel62"),
-              "此单优惠金额：2.5000元");
+    store(db, {.number = "CT2612030001",
+               .date = "2026-12-03",
+               .partner = "华东医药",
+               .kind = "采购退货",
+               .due = -10,
+               .paid = -7.5,
+               .discount = -2.5});
+    EXPECT_EQ(
+        textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612030001"), "QRLabel62"),
+        "此单优惠金额：3.0000元");
+    EXPECT_EQ(
+        textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612030002"), "QRLabel62"),
+        "");
+    EXPECT_EQ(
+        textOf(LayoutDocumentReport(kelb::PrintedDocument::PurchaseReturn, "CT2612030001"), "QRLabel62"),
+        "此单优惠金额：2.5000元");
 }
 
 TEST_F(PrintedDocument, PartnerWithoutRowPrintsEmptyContactAndNoLinesPrintZeroSums) {
-    store(db, {.number = "XS2612040001", .date = "2026-12-04", .partner = "路过的顾客", .kind = "商品销售",
-               .due = 5, .paid = 5});
+    store(db, {.number = "XS2612040001",
+               .date = "2026-12-04",
+               .partner = "路过的顾客",
+               .kind = "商品销售",
+               .due = 5,
+               .paid = 5});
     const report::LaidOutReport r = LayoutDocumentReport(kelb::PrintedDocument::Sale, "XS2612040001");
     EXPECT_EQ(textOf(r, "QRLabel27"), "路过的顾客");
     EXPECT_EQ(textOf(r, "QRLabel28"), "");
@@ -199,7 +222,8 @@ TEST_F(PrintedDocument, UnknownNumberStillOpensThePreviewAndBadNumbersPrintNothi
 }
 
 TEST_F(PrintedDocument, LongDocumentRunsOverPagesWithEveryLineOnceAndTheSumsAtTheEnd) {
-    StoredDocument d{.number = "CJ2612050001", .date = "2026-12-05", .partner = "华东医药", .due = 0, .paid = 0};
+    StoredDocument d{
+        .number = "CJ2612050001", .date = "2026-12-05", .partner = "华东医药", .due = 0, .paid = 0};
     for (int i = 1; i <= 50; ++i)
         d.lines.push_back({QStringLiteral("Y%1").arg(i, 3, 10, QChar('0')), "药品", 1.5, double(i), 1.5 * i});
     store(db, d);
@@ -219,8 +243,9 @@ TEST_F(PrintedDocument, LongDocumentRunsOverPagesWithEveryLineOnceAndTheSumsAtTh
 }
 
 TEST_F(PrintedDocument, OpenDocumentPrintsTheFormsBoxesAndItsWorkTable) {
-    db.conn().exec("insert into [临时单据]([序号],[商品名称],[单位],[规格型号],[单价],[数量],[总金额],[产品批号],"
-                   "[有效期至],[商品编号]) values (1,'板蓝根','盒','10g',2.5,4,10,'B1','2028-06','Y001')");
+    db.conn().exec(
+        "insert into [临时单据]([序号],[商品名称],[单位],[规格型号],[单价],[数量],[总金额],[产品批号],"
+        "[有效期至],[商品编号]) values (1,'板蓝根','盒','10g',2.5,4,10,'B1','2028-06','Y001')");
     db::Dataset& work = db.dm().ADODS_tmpdj;
     work.open();
     const OpenDocument doc{.kind = kelb::PrintedDocument::PurchaseReturn,
@@ -278,8 +303,14 @@ TEST_F(PrintedDocument, OpenDocumentRefusesAnEmptyPartnerWithTheKindsTextAndFocu
 }
 
 TEST_F(PrintedDocument, PendingOrderPrintsFromItsListRowAndLines) {
-    store(db, {.number = "CJ2612060001", .date = "2026-12-06", .partner = "华东医药", .state = "待审核",
-               .due = 40, .paid = 30, .debt = 10, .note = "待审",
+    store(db, {.number = "CJ2612060001",
+               .date = "2026-12-06",
+               .partner = "华东医药",
+               .state = "待审核",
+               .due = 40,
+               .paid = 30,
+               .debt = 10,
+               .note = "待审",
                .lines = {{"Y002", "阿莫西林", 4, 5, 20}, {"Y001", "板蓝根", 2, 10, 20}}});
     db::Dataset& list = db.dm().ADODS_dshjhd;
     db::Dataset& lines = db.dm().ADOQ_djmxdjh;

@@ -30,10 +30,20 @@ class ListLayouts : public ShellTest {
 protected:
     void SetUp() override {
         clock::setFixedNow(QDateTime(QDate(2026, 12, 26), QTime(9, 5, 7)));
-        store(db, {.number = "CJ2612010001", .date = "2026-12-01", .partner = "华东医药", .state = "待审核",
-                   .due = 30.3, .paid = 20.1, .debt = 10.2});
-        store(db, {.number = "CJ2612020001", .date = "2026-12-02", .partner = "华东医药二厂", .state = "待审核",
-                   .due = 0.1, .paid = 0, .discount = 0.1});
+        store(db, {.number = "CJ2612010001",
+                   .date = "2026-12-01",
+                   .partner = "华东医药",
+                   .state = "待审核",
+                   .due = 30.3,
+                   .paid = 20.1,
+                   .debt = 10.2});
+        store(db, {.number = "CJ2612020001",
+                   .date = "2026-12-02",
+                   .partner = "华东医药二厂",
+                   .state = "待审核",
+                   .due = 0.1,
+                   .paid = 0,
+                   .discount = 0.1});
     }
 };
 
