@@ -11,31 +11,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace kelb {
 
 using namespace purchasing;
 
-TspxsxgspForm::TspxsxgspForm(QWidget* parent) : BatchLineDialog(parent) {
-    setPriceCaption("参考售价：");
-    // The note over the batch grid, then the sales record on its own tab.
-    auto* batchPage = new QWidget(PageControl1);
-    auto* batchLayout = new QVBoxLayout(batchPage);
-    batchLayout->setContentsMargins(0, 0, 0, 0);
-    auto* note = new QLabel(" 可以在下面列表中选择不同批次的商品", batchPage);
-    note->setStyleSheet("color: rgb(0, 0, 255);");
-    batchLayout->addWidget(note);
-    PageControl1->removeTab(PageControl1->indexOf(DBGrid1));
-    DBGrid1->setParent(batchPage);
-    batchLayout->addWidget(DBGrid1, 1);
-    PageControl1->addTab(batchPage, "商品批次信息");
+namespace sales {
+
+SaleHistoryLineDialog::SaleHistoryLineDialog(QWidget* parent, const QString& historyTab)
+    : BatchLineDialog(parent) {
     DBGrid2 = new ui::DataGrid(PageControl1);
     DBGrid2->setObjectName("DBGrid2");
-    PageControl1->addTab(DBGrid2, "商品销售记录");
+    PageControl1->addTab(DBGrid2, historyTab);
 }
 
-void TspxsxgspForm::openGrids(const QString& code) {
+void SaleHistoryLineDialog::openGrids(const QString& code) {
     openBatchGrid(code);
     db::Dataset& history = kelbDM().ADOQ_xsspjl;
     history.close();
@@ -46,7 +36,7 @@ void TspxsxgspForm::openGrids(const QString& code) {
     PageControl1->setCurrentIndex(0);
 }
 
-bool TspxsxgspForm::prepareFromLine(const db::Dataset& lines, const QString& warehouse) {
+bool SaleHistoryLineDialog::prepareFromLine(const db::Dataset& lines, const QString& warehouse) {
     if (!lines.isOpen() || lines.isEmpty() || lines.currentRow() < 0) return false;
     const QString code = lines.text("商品编号");
     if (!fillGoodsLabels(code, {})) return false;
@@ -56,10 +46,21 @@ bool TspxsxgspForm::prepareFromLine(const db::Dataset& lines, const QString& war
     fillFromLine(lines);
     const purchasing::BatchStock batch = LookupBatchStock(kelbDM().mainADOC, code, warehouse, Edit2->text());
     showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
-    // The line keeps the expiry it was sold with; only the stock is the batch's.
+    // The line keeps the expiry it was entered with; only the stock is the batch's.
     ExpiryText = lines.text("有效期至");
     openGrids(code);
     return true;
+}
+
+void SaleHistoryLineDialog::done(int result) {
+    kelbDM().ADOQ_xsspjl.close();
+    BatchLineDialog::done(result);
+}
+
+} // namespace sales
+
+TspxsxgspForm::TspxsxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售记录") {
+    setPriceCaption("参考售价：");
 }
 
 Decimal TspxsxgspForm::otherLinesOfBatch() const {
@@ -96,11 +97,6 @@ void TspxsxgspForm::save() {
         !ui::confirm("库存数量小于销售数量，将产生负库存，确定执行吗？"))
         ui::abort();
     writeLine(typedLine(quantity, ExpiryText));
-}
-
-void TspxsxgspForm::done(int result) {
-    kelbDM().ADOQ_xsspjl.close();
-    BatchLineDialog::done(result);
 }
 
 namespace sales {

@@ -8,15 +8,16 @@
 
 namespace kelb {
 
-class TspxsxgspForm : public purchasing::BatchLineDialog {
+namespace sales {
+
+// A line dialog of goods leaving or coming back to a warehouse batch on the customer side: the warehouse's
+// batches on the first tab and the goods item's past sales (ADOQ_xsspjl) on the second.
+class SaleHistoryLineDialog : public purchasing::BatchLineDialog {
     Q_OBJECT
 public:
-    explicit TspxsxgspForm(QWidget* parent = nullptr);
+    SaleHistoryLineDialog(QWidget* parent, const QString& historyTab);
 
-    ui::DataGrid* DBGrid2; // 商品销售记录 (ADOQ_xsspjl)
-    // With EditMode 1: the lines of the document the staged lines go to (the open sale's work table or the
-    // pending order's stored lines); they take from the same batches.
-    const db::Dataset* DocumentLines = nullptr;
+    ui::DataGrid* DBGrid2; // the sales of the goods item (ADOQ_xsspjl)
 
     // Opens the warehouse's batches and the goods item's sales in the two grids, lays them out and shows the
     // batch tab.
@@ -27,8 +28,22 @@ public:
     bool prepareFromLine(const db::Dataset& lines, const QString& warehouse);
 
 protected:
-    void save() override;
     void done(int result) override;
+};
+
+} // namespace sales
+
+class TspxsxgspForm : public sales::SaleHistoryLineDialog {
+    Q_OBJECT
+public:
+    explicit TspxsxgspForm(QWidget* parent = nullptr);
+
+    // With EditMode 1: the lines of the document the staged lines go to (the open sale's work table or the
+    // pending order's stored lines); they take from the same batches.
+    const db::Dataset* DocumentLines = nullptr;
+
+protected:
+    void save() override;
 
 private:
     // What the document's other lines take from the batch in the batch box.

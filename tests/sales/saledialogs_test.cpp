@@ -96,7 +96,10 @@ TEST_F(SaleDialogs, EarliestExpiryBatchOfTheWarehouseIsProposed) {
                 EXPECT_EQ(l.ExpiryText, c.batch.isEmpty() ? QString() : c.panel.right(7));
                 EXPECT_EQ(l.Panel1->text(), c.panel);
                 EXPECT_EQ(l.Label17->text(), c.stockLabel) << "the goods item's stock as listed";
-                EXPECT_EQ(l.PageControl1->currentIndex(), 0);
+                ASSERT_EQ(l.PageControl1->count(), 2);
+            EXPECT_EQ(l.PageControl1->tabText(0), QString("商品批次信息"));
+            EXPECT_EQ(l.PageControl1->tabText(1), QString("商品销售记录"));
+            EXPECT_EQ(l.PageControl1->currentIndex(), 0);
                 EXPECT_EQ(l.DBGrid1->dataset()->recordCount(), c.code == "D004"        ? 2
                                                                : c.batch.isEmpty()     ? 0
                                                                : c.warehouse == "药库" ? 2
