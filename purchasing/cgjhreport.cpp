@@ -211,8 +211,10 @@ Header headerOfRow(PrintedDocument kind, const db::Dataset& row, const QString& 
     h.partner = row.text(partnerColumn);
     h.operatorName = row.text("操作员");
     h.note = row.text("备注");
-    h.due = shown(h, row.value("应付金额"));
-    h.paid = shown(h, row.value("实付金额"));
+    // A list of sales may name the amounts from the customer's side.
+    const bool receivable = row.fieldIndex("应付金额") < 0 && row.fieldIndex("应收金额") >= 0;
+    h.due = shown(h, row.value(receivable ? "应收金额" : "应付金额"));
+    h.paid = shown(h, row.value(receivable ? "实收金额" : "实付金额"));
     h.debtLine = debtLine(shown(h, row.value("欠款金额")), shown(h, row.value("优惠金额")));
     return h;
 }

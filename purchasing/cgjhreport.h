@@ -58,8 +58,8 @@ struct OpenDocument {
 };
 
 // A pending order printed from its list: the values of the list's current row (单据号, the partner under
-// partnerColumn, 仓库名称, 经办人, 开单日期, 应付金额, 实付金额, 欠款金额, 优惠金额, 操作员, 备注) and the
-// list's lines query.
+// partnerColumn, 仓库名称, 经办人, 开单日期, 应付金额, 实付金额, 欠款金额, 优惠金额, 操作员, 备注; a list of
+// sales may name the first two amounts 应收金额 and 实收金额) and the list's lines query.
 struct ListedDocument {
     PrintedDocument kind = PrintedDocument::PurchaseReceipt;
     const db::Dataset* list = nullptr;

@@ -331,4 +331,34 @@ TEST_F(PrintedDocument, PendingOrderPrintsFromItsListRowAndLines) {
     EXPECT_EQ(fieldTexts(*r, "QRDBText1"), QStringList({"Y001", "Y002"}));
 }
 
+TEST_F(PrintedDocument, PendingSaleListMayNameItsAmountsFromTheCustomersSide) {
+    store(db, {.number = "XS2612070001",
+               .date = "2026-12-07",
+               .partner = "张先生",
+               .kind = "商品销售",
+               .state = "待审核",
+               .due = 26,
+               .paid = 20,
+               .debt = 6,
+               .lines = {{"Y001", "板蓝根", 2.6, 10, 26}}});
+    db::Dataset list(
+        db.conn(), "pending",
+        "select [单据号],[开单日期],[客户名称],[仓库名称],[应付金额] as [应收金额],[实付金额] as [实收金额],"
+        "[欠款金额],[优惠金额],[经办人],[操作员],[备注] from [单据汇总] where [状态]='待审核'");
+    list.open();
+    db::Dataset& lines = db.dm().ADOQ_djmxdjh;
+    lines.setParam("djh", "XS2612070001");
+    lines.open();
+    const std::optional<report::LaidOutReport> r =
+        LayoutDocumentReport(ListedDocument{kelb::PrintedDocument::Sale, &list, "客户名称", &lines});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(textOf(*r, "QRLabel1"), "商品销售单");
+    EXPECT_EQ(textOf(*r, "QRLabel27"), "张先生");
+    EXPECT_EQ(textOf(*r, "QRLabel28"), "139000");
+    EXPECT_EQ(textOf(*r, "QRLabel59"), "澄岭门诊");
+    EXPECT_EQ(textOf(*r, "QRLabel30"), "此单欠款金额：6.0000元");
+    EXPECT_EQ(textOf(*r, "QRLabel31"), "贰拾陆元整");
+    EXPECT_EQ(textOf(*r, "QRLabel32"), "贰拾元整");
+}
+
 } // namespace
