@@ -11,6 +11,7 @@
 #include "purchasing/worklines.h"
 #include "reference/categorytree.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -472,6 +473,130 @@ void AddGoodsDialog::handOverToWorkLines() {
         DueBox->setValue(DueBox->value() + sum);
         if (PaidBox) PaidBox->setValue(DueBox->value());
     }
+}
+
+// --- add-goods dialog of a document with pending orders ---
+
+OrderAddGoodsDialog::OrderAddGoodsDialog(GoodsListSet lists, QWidget* parent)
+    : AddGoodsDialog(parent), m_lists(std::move(lists)) {
+    DBGrid3 = new ui::DataGrid(PageControl1);
+    DBGrid3->setObjectName("DBGrid3");
+    PageControl1->addTab(DBGrid3, "最近进货");
+    CheckBox1 = new QCheckBox("只显示所选仓库商品信息", this);
+    CheckBox1->setObjectName("CheckBox1");
+    m_options = new QHBoxLayout;
+    m_options->addWidget(CheckBox1);
+    m_options->addStretch();
+    m_leftLayout->insertLayout(2, m_options);
+    connect(CheckBox1, &QCheckBox::clicked, this, ui::guarded([this] { warehouseToggled(); }));
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { pick(DBGrid3); }));
+}
+
+void OrderAddGoodsDialog::layoutGoodsGrids(bool warehouse) {
+    if (warehouse)
+        ui::SetupGridColumns(*DBGrid1, {2}, {{0, 60}, {1, 100}, {3, 40}, {4, 70}, {5, 50}, {6, 50}});
+    else
+        ui::SetupGridColumns(*DBGrid1, {2}, {{0, 60}, {1, 100}, {3, 35}, {4, 80}, {5, 50}, {6, 50}});
+    ui::SetupGridColumns(*DBGrid2, {2, 7}, {{0, 60}, {1, 90}, {3, 35}, {4, 50}, {5, 60}, {6, 45}});
+}
+
+void OrderAddGoodsDialog::prepare(int callerMode, const QString& warehouse) {
+    TkelbDMForm& dm = kelbDM();
+    reference::LoadCategoryTree(*TreeView1);
+    const std::pair<db::Dataset*, const QString*> all[] = {
+        {&(dm.*m_lists.all), &m_lists.allSql}, {&(dm.*m_lists.allByCategory), &m_lists.allByCategorySql}};
+    for (const auto& [list, sql] : all) {
+        list->close();
+        list->setFilter(std::nullopt);
+        list->setSql(*sql);
+        list->open();
+    }
+    bindLists(&(dm.*m_lists.all), &(dm.*m_lists.allByCategory));
+    dm.ADODS_zjjh.close();
+    dm.ADODS_zjjh.open();
+    DBGrid3->setDataset(&dm.ADODS_zjjh);
+    layoutGoodsGrids(false);
+    ui::SetupGridColumns(*DBGrid3, {7}, {{0, 60}, {1, 100}, {2, 35}, {3, 40}, {4, 40}, {5, 70}, {6, 70}});
+    prepareStaged();
+    CheckBox1->setChecked(false);
+    WarehouseName = warehouse;
+    CallerMode = callerMode;
+}
+
+void OrderAddGoodsDialog::warehouseToggled() {
+    TkelbDMForm& dm = kelbDM();
+    const bool warehouse = CheckBox1->isChecked();
+    if (warehouse) {
+        for (db::Dataset* list : {&(dm.*m_lists.warehouse), &(dm.*m_lists.warehouseByCategory)}) {
+            list->close();
+            list->setFilter(std::nullopt);
+            list->setParam("shck", WarehouseName);
+            list->open();
+        }
+        bindLists(&(dm.*m_lists.warehouse), &(dm.*m_lists.warehouseByCategory));
+    } else {
+        bindLists(&(dm.*m_lists.all), &(dm.*m_lists.allByCategory));
+    }
+    applySearch();
+    layoutGoodsGrids(warehouse);
+}
+
+ui::DataGrid* OrderAddGoodsDialog::activeGrid() const {
+    switch (PageControl1->currentIndex()) {
+    case 1:
+        return DBGrid2;
+    case 2:
+        return DBGrid3;
+    default:
+        return DBGrid1;
+    }
+}
+
+std::optional<OrderAddGoodsDialog::Picked> OrderAddGoodsDialog::pickedGoods(ui::DataGrid* grid) const {
+    db::Dataset* list = grid->dataset();
+    if (!list || !list->isOpen() || list->isEmpty() || list->currentRow() < 0) return std::nullopt;
+    Picked p;
+    p.code = list->text("商品编号");
+    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
+    goods.close();
+    goods.setParam("spbh", p.code);
+    goods.open();
+    if (goods.isEmpty()) return std::nullopt;
+    // The purchased goods offer the latest purchase price and the goods item's total stock.
+    const bool recent = grid == DBGrid3;
+    p.price = Decimal::fromVariant(list->value(recent ? QStringLiteral("单价") : m_lists.priceColumn));
+    p.stock = Decimal::fromVariant(recent ? goods.value("库存数量") : list->value("库存数")).toString();
+    return p;
+}
+
+void OrderAddGoodsDialog::handOver() {
+    if (CallerMode != 2) {
+        handOverToWorkLines();
+        return;
+    }
+    TkelbDMForm& dm = kelbDM();
+    db::Dataset& orders = Orders ? *Orders : dm.ADODS_dshjhd;
+    if (!orders.isOpen() || orders.isEmpty()) return;
+    const QVariant number = orders.value("单据号");
+    AddPendingOrderLines(dm.mainADOC, number.toString(), ReadWorkLines(dm.ADODS_tmpxzdj));
+    orders.requery();
+    orders.locate("单据号", number);
+    db::Dataset& lines = dm.ADOQ_djmxdjh;
+    lines.close();
+    lines.setParam("djh", number);
+    lines.open();
+    if (OrderChanged) OrderChanged();
+}
+
+void OrderAddGoodsDialog::releaseLists() {
+    TkelbDMForm& dm = kelbDM();
+    for (auto member : {m_lists.warehouse, m_lists.warehouseByCategory, m_lists.all, m_lists.allByCategory}) {
+        db::Dataset& list = dm.*member;
+        list.setFilter(std::nullopt);
+        list.close();
+    }
+    dm.ADODS_zjjh.close();
+    AddGoodsDialog::releaseLists();
 }
 
 } // namespace kelb::purchasing

@@ -11,18 +11,23 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QGroupBox;
 class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kelb::ui {
 class CurrencyEdit;
 class DataGrid;
 } // namespace kelb::ui
+namespace kelb {
+class TkelbDMForm;
+}
 namespace kelb::reference {
 class CategoryTree;
 }
@@ -45,7 +50,8 @@ public:
     int EditMode = 0;
     bool IsNewLine = false;
     Decimal OldLineTotal;
-    // WorkLine and ChargeLine: the caller's amount-due and amount-paid boxes (the paid box follows the due box).
+    // WorkLine and ChargeLine: the caller's amount-due and amount-paid boxes (the paid box follows the due
+    // box).
     ui::CurrencyEdit* DueBox = nullptr;
     ui::CurrencyEdit* PaidBox = nullptr;
     // OrderLine: the pending list whose current row is the order (ADODS_dshjhd when not set), and what is
@@ -196,6 +202,63 @@ private:
     db::Dataset* m_list1 = nullptr;
     db::Dataset* m_list2 = nullptr;
     bool m_released = false;
+};
+
+// The goods lists of an add-goods dialog that offers every goods item or, with its check box, only those the
+// warehouse holds: the data-module datasets and the command texts of the all-goods pair, and the column of
+// the price a pick offers.
+struct GoodsListSet {
+    db::Dataset TkelbDMForm::*all = nullptr; // "商品清单", every goods item (command text below)
+    db::Dataset TkelbDMForm::*allByCategory = nullptr; // "商品列表", every goods item (command text below)
+    db::Dataset TkelbDMForm::*warehouse = nullptr;     // "商品清单", the stock rows of :shck
+    db::Dataset TkelbDMForm::*warehouseByCategory = nullptr; // "商品列表", the stock rows of :shck
+    QString allSql, allByCategorySql;
+    QString priceColumn; // "参考进价", "预设售价"
+};
+
+// An add-goods dialog of a document with pending orders: the lists of a GoodsListSet behind the check box
+// "只显示所选仓库商品信息", the purchased goods (ADODS_zjjh) on a third tab, and the staged lines handed to
+// the open document (CallerMode 1 and 3, the caller's amount boxes) or to the pending order selected in the
+// caller's pending list (CallerMode 2).
+class OrderAddGoodsDialog : public AddGoodsDialog {
+    Q_OBJECT
+public:
+    int CallerMode = 0;
+    // CallerMode 2: the pending list whose current row is the order, and what is called after the order's
+    // lines and amounts were written (the caller refreshes its partner label and the order's lines).
+    db::Dataset* Orders = nullptr;
+    std::function<void()> OrderChanged;
+
+    QCheckBox* CheckBox1;  // 只显示所选仓库商品信息
+    ui::DataGrid* DBGrid3; // 最近进货
+
+    // Every opener's preparation: category tree, the all-goods lists (command texts set), the purchased
+    // goods, an empty staged list, the cleared search and check box, the first tab, WarehouseName and
+    // CallerMode.
+    void prepare(int callerMode, const QString& warehouse);
+
+protected:
+    OrderAddGoodsDialog(GoodsListSet lists, QWidget* parent);
+
+    // The goods item a pick takes from the current row of the grid's list: its code, the price offered (the
+    // latest purchase price on the purchased-goods tab) and the stock shown (the goods item's total there);
+    // false when the list is closed or empty or the item is no longer stored.
+    struct Picked {
+        QString code;
+        Decimal price;
+        QString stock;
+    };
+    std::optional<Picked> pickedGoods(ui::DataGrid* grid) const;
+    void handOver() override;
+    void releaseLists() override;
+    ui::DataGrid* activeGrid() const override;
+    void warehouseToggled();
+
+    QHBoxLayout* m_options = nullptr; // the check box's row
+
+private:
+    void layoutGoodsGrids(bool warehouse);
+    GoodsListSet m_lists;
 };
 
 } // namespace kelb::purchasing

@@ -4,39 +4,23 @@
 // (CallerMode 2).
 #include "purchasing/linedialogs.h"
 
-class QCheckBox;
-
 namespace kelb {
 
-class TcgjhzjspForm : public purchasing::AddGoodsDialog {
+class TcgjhzjspForm : public purchasing::OrderAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TcgjhzjspForm(QWidget* parent = nullptr);
 
-    int CallerMode = 0;
-    // CallerMode 2: called after the order's lines and amounts were written (the purchase form refreshes
-    // Label21 and DBGrid3).
-    std::function<void()> OrderChanged;
-
-    QCheckBox* CheckBox1;  // 只显示所选仓库商品信息
-    ui::DataGrid* DBGrid3; // 最近进货
     ui::DataGrid* DBGrid4; // 所选商品
     QLabel* Label5;        // 添加新商品
     QLabel* Label7;        // 刷新商品库
 
-    // The purchase form's opener: category tree, the all-goods lists, the recent purchases, an empty staged
-    // list, WarehouseName, the cleared search and check box, the first tab, CallerMode and the caption.
+    // The purchase form's opener: OrderAddGoodsDialog::prepare and the caption.
     void prepare(int callerMode, const QString& warehouse);
 
 protected:
     void pick(ui::DataGrid* grid) override;
     void editStaged() override;
-    void handOver() override;
-    void releaseLists() override;
-    ui::DataGrid* activeGrid() const override;
-
-private:
-    void warehouseToggled();
 };
 
 namespace purchasing {

@@ -4,37 +4,20 @@
 // second tab (CallerMode 2) or to the itemised charge (CallerMode 3), whose amount boxes the opener gives.
 #include "purchasing/linedialogs.h"
 
-class QCheckBox;
-
 namespace kelb {
 
-class TspxszjspForm : public purchasing::AddGoodsDialog {
+class TspxszjspForm : public purchasing::OrderAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TspxszjspForm(QWidget* parent = nullptr);
 
-    int CallerMode = 0;
-    // CallerMode 2: called after the order's lines and amounts were written (the sale form refreshes its
-    // customer label and the order's lines).
-    std::function<void()> OrderChanged;
-
-    QCheckBox* CheckBox1;  // 只显示所选仓库商品信息
-    ui::DataGrid* DBGrid3; // 最近进货
     ui::DataGrid* DBGrid4; // 所选商品
-
-    // Every opener's preparation: category tree, the all-goods lists, the purchased goods, an empty staged
-    // list, the cleared search and check box, the first tab, WarehouseName and CallerMode.
-    void prepare(int callerMode, const QString& warehouse);
 
 protected:
     void pick(ui::DataGrid* grid) override;
     void editStaged() override;
-    void handOver() override;
-    void releaseLists() override;
-    ui::DataGrid* activeGrid() const override;
 
 private:
-    void warehouseToggled();
     // The lines of the document the staged lines go to.
     const db::Dataset* documentLines() const;
 };
