@@ -1,7 +1,6 @@
 #include "purchasing/stockmodel.h"
 
 #include "platform/core/clock.h"
-#include "reference/docnumber.h"
 
 #include <optional>
 
@@ -18,11 +17,14 @@ std::optional<QVariantList> readRow(db::Connection& conn, const QString& sql, co
     st.bind(params);
     if (!st.next()) return std::nullopt;
     QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) values.append(st.value(i));
+    for (int i = 0; i < st.columnCount(); ++i)
+        values.append(st.value(i));
     return values;
 }
 
-bool isPurchase(StockKind k) { return k == StockKind::Purchase || k == StockKind::PurchaseAudit; }
+bool isPurchase(StockKind k) {
+    return k == StockKind::Purchase || k == StockKind::PurchaseAudit;
+}
 
 bool isSalesKind(StockKind k) {
     return k == StockKind::Sale || k == StockKind::ItemisedCharge || k == StockKind::CustomerReturn ||
@@ -43,16 +45,20 @@ Decimal stockChange(StockKind kind, const Decimal& q) {
     }
 }
 
-// (old quantity × old cost ± amount) ÷ new quantity; an empty stock keeps the old cost rather than dividing by 0.
-Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decimal& value, const Decimal& newQty,
-                      int decimals) {
-    if (newQty.isZero()) return oldCost;
-    return (oldQty * oldCost + value).divided(newQty, decimals, Rounding::HalfEven);
+// (old quantity × old cost ± amount) ÷ new quantity.
+Decimal movingAverage(const Decimal& oldQty, const Decimal& oldCost, const Decimal& value,
+                      const Decimal& newQty, int decimals) {
+    // An empty or overdrawn stock has no meaningful average, and a price above the average can push it below
+    // zero: in both cases the old cost stays.
+    if (newQty.isZero() || newQty.isNegative()) return oldCost;
+    const Decimal cost = (oldQty * oldCost + value).divided(newQty, decimals, Rounding::HalfEven);
+    return cost.isNegative() ? oldCost : cost;
 }
 
 void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
-    auto row = readRow(conn, "select [库存数量],[成本价],[销售总数],[销售总额] from [商品信息] where [商品编号]=:spbh",
-                       {{"spbh", line.goodsCode}});
+    auto row = readRow(
+        conn, "select [库存数量],[成本价],[销售总数],[销售总额] from [商品信息] where [商品编号]=:spbh",
+        {{"spbh", line.goodsCode}});
     Decimal qty, cost, soldQty, soldAmount;
     if (row) {
         qty = Decimal::fromVariant((*row)[0]);
@@ -67,7 +73,8 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
     if (isPurchase(kind)) {
         const bool audit = kind == StockKind::PurchaseAudit;
         p["zjjj"] = line.price.toVariant();
-        p["cbj"] = movingAverage(qty, cost, line.amount, newQty, audit ? 3 : kUnroundedCostDecimals).toVariant();
+        p["cbj"] =
+            movingAverage(qty, cost, line.amount, newQty, audit ? 3 : kUnroundedCostDecimals).toVariant();
         p["jhrq"] = audit ? clock::today() : line.date;
         conn.exec("update [商品信息] set [库存数量]=:kcsl,[最近进价]=:zjjj,[成本价]=:cbj,[进货日期]=:jhrq "
                   "where [商品编号]=:spbh",
@@ -80,7 +87,9 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
         const bool outgoing = kind == StockKind::Sale || kind == StockKind::ItemisedCharge;
         p["xszs"] = (outgoing ? soldQty + q : soldQty - q).toVariant();
         p["xsze"] = (outgoing ? soldAmount + line.amount : soldAmount - line.amount).toVariant();
-        conn.exec("update [商品信息] set [库存数量]=:kcsl,[销售总数]=:xszs,[销售总额]=:xsze where [商品编号]=:spbh", p);
+        conn.exec(
+            "update [商品信息] set [库存数量]=:kcsl,[销售总数]=:xszs,[销售总额]=:xsze where [商品编号]=:spbh",
+            p);
     } else {
         conn.exec("update [商品信息] set [库存数量]=:kcsl where [商品编号]=:spbh", p);
     }
@@ -89,10 +98,11 @@ void postGoods(db::Connection& conn, StockKind kind, const StockLine& line) {
 void postWarehouse(db::Connection& conn, const QString& code, const QString& warehouse, const Decimal& change,
                    const Decimal& newRowPrice) {
     const db::Params key{{"spbh", code}, {"shck", warehouse}};
-    auto row = readRow(conn, "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck", key);
+    auto row =
+        readRow(conn, "select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck", key);
     if (row) {
         const Decimal old = Decimal::fromVariant((*row)[0]);
-            db::Params p = key;
+        db::Params p = key;
         p["sl"] = (old + change).toVariant();
         conn.exec("update [商品库存] set [数量]=:sl where [商品编号]=:spbh and [收货仓库]=:shck", p);
         return;
@@ -101,20 +111,22 @@ void postWarehouse(db::Connection& conn, const QString& code, const QString& war
     p["qckc"] = 0;
     p["sl"] = change.toVariant();
     p["dj"] = newRowPrice.toVariant();
-    conn.exec("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) values(:spbh,:shck,:qckc,:sl,:dj)",
+    conn.exec("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+              "values(:spbh,:shck,:qckc,:sl,:dj)",
               p);
 }
 
 void postBatch(db::Connection& conn, bool stampDate, const StockLine& line, const QString& warehouse,
                const Decimal& change, const QDate& date) {
     const db::Params key{{"spbh", line.goodsCode}, {"cpph", line.batch}, {"ckmc", warehouse}};
-    auto row = readRow(conn,
-                       "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc",
-                       key);
+    auto row = readRow(
+        conn,
+        "select [库存数量] from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc",
+        key);
     db::Params p = key;
     if (row) {
         const Decimal old = Decimal::fromVariant((*row)[0]);
-            p["kcsl"] = (old + change).toVariant();
+        p["kcsl"] = (old + change).toVariant();
         if (stampDate) {
             p["jhrq"] = date;
             conn.exec("update [批号库存] set [库存数量]=:kcsl,[进货日期]=:jhrq "
@@ -131,14 +143,13 @@ void postBatch(db::Connection& conn, bool stampDate, const StockLine& line, cons
     p["yxqz"] = line.expiry;
     p["jhrq"] = date;
     p["kcsl"] = change.toVariant();
-    conn.exec("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],[进货日期],[库存数量]) "
+    conn.exec("insert into [批号库存] "
+              "([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],[进货日期],[库存数量]) "
               "values(:spbh,:spmc,:ckmc,:cpph,:yxqz,:jhrq,:kcsl)",
               p);
 }
 
-} // namespace
-
-void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
+void postStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
     const Decimal& q = line.quantity;
     if (kind == StockKind::Transfer) {
         postWarehouse(conn, line.goodsCode, line.warehouse, -q, Decimal());
@@ -153,6 +164,13 @@ void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) 
     postWarehouse(conn, line.goodsCode, line.warehouse, change, line.price);
     // A deleted document is undone today, whatever date the caller carried.
     postBatch(conn, isPurchase(kind), line, line.warehouse, change, reversal ? clock::today() : line.date);
+}
+
+} // namespace
+
+// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction alone.
+void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
+    conn.transaction([&] { postStockLine(conn, kind, line); });
 }
 
 void PostPartnerBalance(db::Connection& conn, PartnerSide side, const QString& name, const Decimal& change) {
@@ -187,74 +205,6 @@ BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode,
         choice.stock = Decimal::fromVariant((*row)[2]);
     }
     return choice;
-}
-
-QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines) {
-    const bool isReturn = kind == DocumentKind::PurchaseReturn;
-    const bool pending = kind == DocumentKind::PendingPurchase;
-    QString number;
-    conn.transaction([&] {
-        number = reference::RegisterDocumentNumber(conn, isReturn ? "CT" : "CJ", header.date,
-                                                   isReturn ? "退货单号" : "进货单号");
-        for (const DocumentLine& l : lines) {
-            conn.exec("insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],"
-                      "[产品批号],[有效期至]) values(:djh,:spbh,:spmc,:ggxh,:dw,:dj,:sl,:zje,:cpph,:yxqz)",
-                      {{"djh", number},
-                       {"spbh", l.goodsCode},
-                       {"spmc", l.goodsName},
-                       {"ggxh", l.spec},
-                       {"dw", l.unit},
-                       {"dj", l.price.toVariant()},
-                       {"sl", l.quantity.toVariant()},
-                       {"zje", l.amount.toVariant()},
-                       {"cpph", l.batch},
-                       {"yxqz", l.expiry}});
-        }
-        // A return stores its amounts negated and its debt as paid − due.
-        const Decimal debt = isReturn ? header.paid - header.due : header.debt;
-        conn.exec("insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],[实付金额],"
-                  "[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],[单据说明],[销售类型],"
-                  "[单据类型],[客户对象]) values(:djh,:kdrq,:zt,:khmc,:ckmc,:yfje,:sfje,:qkje,:yhje,:jbr,:czy,:ysdh,"
-                  ":bz,:th,:ywlx,:djsm,:xslx,:djlx,:khdx)",
-                  {{"djh", number},
-                   {"kdrq", header.date},
-                   {"zt", pending ? "待审核" : "已审核"},
-                   {"khmc", header.supplier},
-                   {"ckmc", header.warehouse},
-                   {"yfje", (isReturn ? -header.due : header.due).toVariant()},
-                   {"sfje", (isReturn ? -header.paid : header.paid).toVariant()},
-                   {"qkje", debt.toVariant()},
-                   {"yhje", (isReturn ? Decimal() : header.discount).toVariant()},
-                   {"jbr", header.handler},
-                   {"czy", header.operatorName},
-                   {"ysdh", header.sourceNumber},
-                   {"bz", header.remark},
-                   {"th", false},
-                   {"ywlx", isReturn ? "采购退货" : "采购进货"},
-                   {"djsm", isReturn ? "退货返还" : "进货支付"},
-                   {"xslx", QString()},
-                   {"djlx", isReturn ? "退货单" : "进货单"},
-                   {"khdx", 1}});
-        if (pending) return;
-        if (!debt.isZero()) PostPartnerBalance(conn, PartnerSide::Supplier, header.supplier, debt);
-        for (const DocumentLine& l : lines) {
-            StockLine s;
-            s.goodsCode = l.goodsCode;
-            s.goodsName = l.goodsName;
-            s.warehouse = header.warehouse;
-            s.batch = l.batch;
-            s.expiry = l.expiry;
-            s.quantity = l.quantity;
-            s.price = l.price;
-            s.amount = l.amount;
-            s.date = header.date;
-            PostStockLine(conn, isReturn ? StockKind::PurchaseReturn : StockKind::Purchase, s);
-        }
-        if (isReturn && header.wholeReturn)
-            conn.exec("update [单据汇总] set [退货]=1 where [单据号]=:djh", {{"djh", header.sourceNumber}});
-    });
-    return number;
 }
 
 } // namespace kelb::purchasing

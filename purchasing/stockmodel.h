@@ -1,6 +1,6 @@
 #pragma once
-// Posting of document lines to the goods total, warehouse stock and batch stock, the partner balances, and the
-// rules every document line follows.
+// Posting of document lines to the goods total, warehouse stock and batch stock, the partner balances, and
+// the rules every document line follows.
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 
@@ -11,8 +11,8 @@
 namespace kelb::purchasing {
 
 enum class StockKind {
-    Purchase,         // direct save and save on exit: cost price kept unrounded
-    PurchaseAudit,    // audit of a pending order: cost price to three decimals, goods 进货日期 = today
+    Purchase,      // direct save and save on exit: cost price kept unrounded
+    PurchaseAudit, // audit of a pending order: cost price to three decimals, goods 进货日期 = today
     PurchaseReturn,
     Sale,
     ItemisedCharge,
@@ -37,8 +37,8 @@ struct StockLine {
     QDate date; // 进货日期 of the batch row (and of the goods item for a direct purchase)
 };
 
-// Applies one line; each step reads its row and writes the computed value. Missing warehouse and batch rows are
-// inserted (negative when goods go out); a missing goods row is left alone. Database errors propagate.
+// Applies one line; each step reads its row and writes the computed value. Missing warehouse and batch rows
+// are inserted (negative when goods go out); a missing goods row is left alone. Database errors propagate.
 void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line);
 
 enum class PartnerSide { Supplier, Customer };
@@ -57,43 +57,5 @@ struct BatchChoice {
 
 // The batch with the earliest expiry among those with non-zero stock in the warehouse; empty and 0 when none.
 BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode, const QString& warehouse);
-
-enum class DocumentKind {
-    Purchase,        // "CJ", final: balance and stock posted
-    PendingPurchase, // "CJ", "待审核": register row, lines and header only
-    PurchaseReturn,  // "CT"
-};
-
-struct DocumentLine {
-    QString goodsCode;
-    QString goodsName;
-    QString spec;
-    QString unit;
-    Decimal price;
-    Decimal quantity; // positive, also for returns
-    Decimal amount;
-    QString batch;
-    QString expiry;
-};
-
-struct DocumentHeader {
-    QDate date;
-    QString supplier;
-    QString warehouse;
-    QString handler;
-    QString operatorName;
-    QString sourceNumber; // 原始单号; the returned document of a whole return
-    QString remark;
-    Decimal due;
-    Decimal paid;
-    Decimal debt;     // purchases: the part of due − paid chosen as debt
-    Decimal discount; // purchases: the part chosen as discount
-    bool wholeReturn = false;
-};
-
-// Issues the number and writes register row, lines, header, supplier balance, stock and the returned mark of
-// the source document in one transaction; returns the number. On any error nothing is written.
-QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines);
 
 } // namespace kelb::purchasing

@@ -127,11 +127,13 @@ void TspxxszsForm::clearBoxes() {
     CurrencyEdit2->setValue(0);
 }
 
-void TspxxszsForm::prepareNew() {
+void TspxxszsForm::prepareNew() { prepareNewFor(1); }
+
+void TspxxszsForm::prepareNewFor(int callerMode) {
     fillLists();
     Edit2->setText(reference::NextGoodsCode(kelbDM().mainADOC));
     clearBoxes();
-    CallerMode = 1;
+    CallerMode = callerMode;
     CategoryId = -1;
     Panel1->hide();
     IsNewRecord = 1;
@@ -224,6 +226,11 @@ void TspxxszsForm::save() {
     // The goods list shows the saved item; its filter stays.
     db::Dataset& list = kelbDM().ADODS_spxx;
     if (list.isOpen()) list.requery();
+    if ((CallerMode == 2 || CallerMode == 3) && HandOver) {
+        reference::NewGoodsLine line{goods.code,  goods.name,       goods.spec, goods.unit,
+                                     goods.maker, goods.approvalNo, goods.note, goods.purchasePrice};
+        HandOver(line, CallerMode - 1);
+    }
     accept();
 }
 

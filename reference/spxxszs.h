@@ -1,6 +1,9 @@
 #pragma once
 // "商品信息设置": creates a goods item or changes the descriptive columns of one.
+#include "platform/core/decimal.h"
+
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -17,6 +20,12 @@ class CurrencyEdit;
 namespace kelb::reference {
 class CategoryPicker;
 struct GoodsFields;
+
+// A goods item just saved by the goods dialog, as the purchase line dialog takes it over.
+struct NewGoodsLine {
+    QString code, name, spec, unit, maker, approvalNo, note;
+    Decimal purchasePrice;
+};
 } // namespace kelb::reference
 
 namespace kelb {
@@ -30,7 +39,10 @@ public:
 
     int IsNewRecord = 0; // 1 add a new item, 0 change the item whose code is in the code box
     int CategoryId = -1; // 编号 of the chosen category, -1 when none
-    int CallerMode = 0;  // 1 the goods list
+    int CallerMode = 0;  // 1 the goods list, 2 the purchase add-goods dialog, 3 the purchase form
+    // CallerMode 2 and 3: after a new item is saved it is handed to the purchase line dialog with EditMode =
+    // CallerMode − 1; set by those callers (the dialog is shown over this one, which then closes).
+    std::function<void(const reference::NewGoodsLine&, int editMode)> HandOver;
 
     QGroupBox* GroupBox1;
     QLineEdit* Edit1; // 所属类别 (read-only; chosen with SpeedButton5)
@@ -56,6 +68,8 @@ public:
 
     // The goods list's openers: a new item with the proposed code, or the list's current row.
     void prepareNew();
+    // The purchase openers: the same as prepareNew with their own CallerMode.
+    void prepareNewFor(int callerMode);
     void prepareEdit(const db::Dataset& goodsList);
 
 private:

@@ -4,6 +4,8 @@
 #include "platform/core/clock.h"
 
 #include <QDate>
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace kelb::gen {
@@ -130,10 +132,16 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             db::Statement line(conn, "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],"
                                      "[数量],[总金额],[产品批号],[有效期至]) values (:no,:code,:name,'10mg','盒',:price,"
                                      ":qty,:amount,:batch,:exp)");
+            // Documents are written in date order, as a clinic enters them: a date range then reads
+            // neighbouring rows rather than rows spread over the whole file.
+            std::vector<int> ages(size_t(s.documents));
+            for (int& age : ages)
+                age = pick(3650);
+            std::sort(ages.begin(), ages.end(), std::greater<int>());
             QHash<QString, int> perDay;
             for (int d = 0; d < s.documents; ++d) {
                 const bool sale = d % 2 == 1;
-                const QDate date = today.addDays(-pick(3650));
+                const QDate date = today.addDays(-ages[size_t(d)]);
                 const QString prefix = sale ? "XS" : "CJ";
                 const QString dayKey = prefix + date.toString("yyMMdd");
                 const int seq = ++perDay[dayKey];

@@ -25,7 +25,9 @@
 // The subsystems register the openers of their windows under the names of the main window's entries.
 #include "app/shell/registershell.h"
 #include "inventory/registerinventory.h"
+#include "purchasing/registerpurchasing.h"
 #include "reference/registerreference.h"
+#include "sales/registersales.h"
 
 namespace kelb {
 
@@ -89,6 +91,8 @@ void Program::createForms() {
 
     registerShellOpeners();
     registerReferenceOpeners();
+    registerPurchasingOpeners();
+    registerSalesOpeners();
     registerInventoryOpeners();
 
     login->setMainWindow(main);

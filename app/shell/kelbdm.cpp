@@ -26,7 +26,16 @@ TkelbDMForm::TkelbDMForm() {
                   &ADODS_spxx,   &ADODS_splx,    &ADODS_splxmaxid, &ADOQ_spsj,  &ADODS_ggxh,
                   &ADODS_dw,     &ADODS_fkfs,    &ADOQ_jhspjl,
                   &ADODS_kh,     &ADODS_ghs,     &ADODS_xzkh,    &ADODS_xzghs, &ADODS_ck,
-                  &ADODS_ygxx};
+                  &ADODS_ygxx,
+                  &ADODS_tmpdj,  &ADODS_tmpxzdj, &ADODS_dshjhd,  &ADOQ_djmxdjh, &ADOQ_djmxdjh1,
+                  &ADOQ_djmxdjh2, &ADOQ_djmxdjh3, &ADOQ_djhzdjh, &ADOQ_thd,   &ADOQ_spkcxx,
+                  &ADOQ_phkcxx,  &ADOQ_phkcbhck,
+                  &ADODS_spqdjj, &ADODS_splbjj,  &ADOQ_spqdjjck, &ADOQ_splbjjck, &ADODS_zjjh,
+                  &ADOQ_yshjhd,  &ADOQ_jhdhz,    &ADOQ_jhdhzX,   &ADOQ_jhdhzmx, &ADOQ_jhdmx,
+                  &ADODS_dshxsd, &ADOQ_xsspjl,   &ADODS_spqdsj,  &ADODS_splbsj, &ADOQ_spqdsjck,
+                  &ADOQ_splbsjck,
+                  &ADOQ_xsthd,   &ADOQ_yshxsd,   &ADOQ_xsdhz,    &ADOQ_xsdhzX,  &ADOQ_xsdhzmx,
+                  &ADOQ_xsdmx};
     ADOQ_czqx.setBatchMode(true);
 }
 

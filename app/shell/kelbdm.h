@@ -67,6 +67,169 @@ public:
     db::Dataset ADODS_ck{mainADOC, "ADODS_ck", "select * from [仓库]"};
     db::Dataset ADODS_ygxx{mainADOC, "ADODS_ygxx", "select * from [员工信息]"};
 
+    // Goods documents: the work tables, the pending purchase orders, the stored documents by number and the
+    // stock rows the line dialogs read.
+    db::Dataset ADODS_tmpdj{mainADOC, "ADODS_tmpdj", "select * from [临时单据]"};
+    db::Dataset ADODS_tmpxzdj{mainADOC, "ADODS_tmpxzdj", "select * from [临时新增单据]"};
+    db::Dataset ADODS_dshjhd{mainADOC, "ADODS_dshjhd",
+                             "select [单据号],[开单日期],[客户名称] as [供货商],[仓库名称],[应付金额],[实付金额],"
+                             "[欠款金额],[优惠金额],[经办人],[操作员],[状态],[原始单号],[备注] from [单据汇总] "
+                             "where [业务类型]='采购进货' and [状态]='待审核' order by [单据号] DESC"};
+    db::Dataset ADOQ_djmxdjh{mainADOC, "ADOQ_djmxdjh",
+                             "select * from [单据明细] where [单据号]=:djh order by [商品编号],[编号]"};
+    db::Dataset ADOQ_djmxdjh1{mainADOC, "ADOQ_djmxdjh1", "select * from [单据明细] where [单据号]=:djh order by [编号]"};
+    // The lines of a return shown positive (list detail, and for printing).
+    db::Dataset ADOQ_djmxdjh2{mainADOC, "ADOQ_djmxdjh2",
+                              "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
+                              "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
+                              "order by [编号]"};
+    db::Dataset ADOQ_djmxdjh3{mainADOC, "ADOQ_djmxdjh3",
+                              "select [商品编号],[商品名称],[规格型号],[单位],[产品批号],[有效期至],[单价],"
+                              "(-[数量]) as [数量],(-[总金额]) as [总金额] from [单据明细] where [单据号]=:djh "
+                              "order by [编号]"};
+    db::Dataset ADOQ_djhzdjh{mainADOC, "ADOQ_djhzdjh", "select * from [单据汇总] where [单据号]=:djh"};
+    // The purchase returns of a date range, amounts shown positive.
+    db::Dataset ADOQ_thd{mainADOC, "ADOQ_thd",
+                         "select [单据号],[开单日期],[客户名称] as [供货商名称],[仓库名称],(-[应付金额]) as [应收金额],"
+                         "(-[实付金额]) as [实收金额],(-[欠款金额]) as [欠款金额],(-[优惠金额]) as [优惠金额],"
+                         "[业务类型] as [单据类型],[经办人],[操作员],[备注] from [单据汇总] where [开单日期]>=:time1 "
+                         "and [开单日期]<=:time2 and [业务类型]='采购退货' order by [单据号] DESC"};
+    db::Dataset ADOQ_spkcxx{mainADOC, "ADOQ_spkcxx",
+                            "select * from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck"};
+    db::Dataset ADOQ_phkcxx{mainADOC, "ADOQ_phkcxx",
+                            "select * from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc"};
+    db::Dataset ADOQ_phkcbhck{mainADOC, "ADOQ_phkcbhck",
+                              "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
+                              "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"};
+
+    // The goods lists of the add-goods dialogs: all goods (command text set by the openers), the goods with a
+    // stock row in warehouse :shck, and the goods that have been purchased.
+    db::Dataset ADODS_spqdjj{mainADOC, "ADODS_spqdjj"};
+    db::Dataset ADODS_splbjj{mainADOC, "ADODS_splbjj"};
+    db::Dataset ADOQ_spqdjjck{mainADOC, "ADOQ_spqdjjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],"
+                              "g.[最近进价] as [参考进价],k.[数量] as [库存数] from [商品库存] k join [商品信息] g "
+                              "on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck order by g.[商品编号]"};
+    db::Dataset ADOQ_splbjjck{mainADOC, "ADOQ_splbjjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[最近进价] as [参考进价],"
+                              "g.[规格型号] as [规格],k.[数量] as [库存数],g.[类别编号] from [商品库存] k join "
+                              "[商品信息] g on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck "
+                              "order by g.[商品编号]"};
+    db::Dataset ADODS_zjjh{mainADOC, "ADODS_zjjh",
+                           "select [商品编号],[商品名称],[库存数量] as [数量],[最近进价] as [单价],[单位],"
+                           "[规格型号] as [规格],[进货日期],[库存数量] from [商品信息] where [进货日期] is not null "
+                           "and [进货日期]<>'' order by [商品编号]"};
+
+    // The purchase query over the audited purchase receipts of :time1..:time2: the document list, the summary
+    // per goods item (all suppliers; one supplier :khmc), the purchases of one goods item :spbh and the line
+    // list. Sums are rounded back to what the stored values hold, so adding doubles leaves no binary noise;
+    // the summary adds up the lines before it looks up their goods rows (an item no longer there drops out).
+    db::Dataset ADOQ_yshjhd{mainADOC, "ADOQ_yshjhd",
+                            "select h.[单据号],h.[开单日期],h.[客户名称] as [供货商名称],h.[仓库名称],h.[应付金额],"
+                            "h.[实付金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],h.[原始单号],h.[经办人],"
+                            "h.[操作员],h.[备注] from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 "
+                            "and h.[状态]='已审核' and h.[业务类型]='采购进货' order by h.[单据号] desc"};
+    db::Dataset ADOQ_jhdhz{mainADOC, "ADOQ_jhdhz",
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[数量],s.[总金额],g.[库存数量],s.[规格型号],g.[生产厂商],"
+                           "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],"
+                           "round(sum(d.[数量]),6) as [数量],round(sum(d.[总金额]),6) as [总金额] from [单据汇总] h "
+                           "join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' "
+                           "group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s join [商品信息] g on "
+                           "g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
+    db::Dataset ADOQ_jhdhzX{mainADOC, "ADOQ_jhdhzX",
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[数量],s.[总金额],g.[库存数量],s.[规格型号],g.[生产厂商],"
+                           "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],"
+                           "round(sum(d.[数量]),6) as [数量],round(sum(d.[总金额]),6) as [总金额] from [单据汇总] h "
+                           "join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and h.[客户名称]=:khmc "
+                           "group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s join [商品信息] g on "
+                           "g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
+    db::Dataset ADOQ_jhdhzmx{mainADOC, "ADOQ_jhdhzmx",
+                             "select h.[客户名称] as [供货商名称],h.[开单日期],d.[单据号],d.[单价],d.[数量],d.[总金额],"
+                             "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人] from "
+                             "[单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+                             "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and "
+                             "d.[商品编号]=:spbh order by d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_jhdmx{mainADOC, "ADOQ_jhdmx",
+                           "select h.[开单日期],d.[单据号],d.[商品编号],d.[商品名称],d.[单价],d.[数量],d.[总金额],"
+                           "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
+                           "h.[客户名称] as [供货商名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] "
+                           "where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                           "h.[业务类型]='采购进货' order by d.[单据号] desc,d.[编号]"};
+
+    // Sales: the pending sales (amounts under the customer side's names), the past sales of one goods item,
+    // and the goods lists of the sale add-goods dialog (all goods, command text set by the openers; the goods
+    // with a stock row in warehouse :shck) with the preset sale price.
+    db::Dataset ADODS_dshxsd{mainADOC, "ADODS_dshxsd",
+                             "select [单据号],[开单日期],[客户名称],[仓库名称],[应付金额] as [应收金额],"
+                             "[实付金额] as [实收金额],[欠款金额],[优惠金额],[经办人],[操作员],[状态],[原始单号],"
+                             "[备注] from [单据汇总] where [业务类型]='商品销售' and [状态]='待审核' "
+                             "order by [单据号] DESC"};
+    db::Dataset ADOQ_xsspjl{mainADOC, "ADOQ_xsspjl",
+                            "select h.[开单日期] as [消费日期],m.[单据号],m.[单价] as [销售单价],m.[数量],m.[总金额] "
+                            "from [单据明细] m join [单据汇总] h on h.[单据号]=m.[单据号] where m.[商品编号]=:spbh "
+                            "and h.[业务类型]='商品销售' order by m.[单据号] DESC,m.[编号]"};
+    db::Dataset ADODS_spqdsj{mainADOC, "ADODS_spqdsj"};
+    db::Dataset ADODS_splbsj{mainADOC, "ADODS_splbsj"};
+    db::Dataset ADOQ_spqdsjck{mainADOC, "ADOQ_spqdsjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[规格型号] as [规格],g.[预设售价],"
+                              "k.[数量] as [库存数] from [商品库存] k join [商品信息] g on g.[商品编号]=k.[商品编号] "
+                              "where k.[收货仓库]=:shck order by g.[商品编号]"};
+    db::Dataset ADOQ_splbsjck{mainADOC, "ADOQ_splbsjck",
+                              "select g.[商品编号],g.[商品名称],g.[简拼],g.[单位],g.[预设售价],g.[规格型号] as [规格],"
+                              "k.[数量] as [库存数],g.[类别编号] from [商品库存] k join [商品信息] g "
+                              "on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:shck order by g.[商品编号]"};
+
+    // Customer returns of :time1..:time2 (amounts shown positive), and the sales query over the audited sales
+    // of :time1..:time2: the document list, the summary per goods item (all customers; one customer :khmc),
+    // the sales of one goods item :spbh and the line list with each line's profit at the goods item's current
+    // cost price. Sums are rounded back to what the stored values hold; lines whose goods item is gone drop
+    // out of the summary and the line list.
+    db::Dataset ADOQ_xsthd{mainADOC, "ADOQ_xsthd",
+                           "select [单据号],[开单日期],[客户名称],[仓库名称],(-[应付金额]) as [应付金额],"
+                           "(-[实付金额]) as [实付金额],(-[欠款金额]) as [欠款金额],(-[优惠金额]) as [优惠金额],"
+                           "[业务类型] as [单据类型],[经办人],[操作员],[备注] from [单据汇总] where "
+                           "[业务类型]='销售退货' and [开单日期]>=:time1 and [开单日期]<=:time2 "
+                           "order by [单据号] DESC"};
+    db::Dataset ADOQ_yshxsd{mainADOC, "ADOQ_yshxsd",
+                            "select h.[单据号],h.[开单日期],h.[客户名称],h.[仓库名称],h.[应付金额] as [应收金额],"
+                            "h.[实付金额] as [实收金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],"
+                            "h.[原始单号],h.[经办人],h.[操作员],h.[备注] from [单据汇总] h where "
+                            "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                            "h.[业务类型]='商品销售' order by h.[单据号] desc"};
+    db::Dataset ADOQ_xsdhz{mainADOC, "ADOQ_xsdhz",
+                           "select s.[商品编号],s.[商品名称],s.[单位],s.[销售数量],s.[销售总金额],g.[库存数量],"
+                           "s.[规格型号],g.[生产厂商],g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],"
+                           "d.[规格型号],round(sum(d.[数量]),6) as [销售数量],round(sum(d.[总金额]),6) as "
+                           "[销售总金额] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where "
+                           "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                           "h.[业务类型]='商品销售' group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s "
+                           "join [商品信息] g on g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
+    db::Dataset ADOQ_xsdhzX{mainADOC, "ADOQ_xsdhzX",
+                            "select s.[商品编号],s.[商品名称],s.[单位],s.[销售数量],s.[销售总金额],g.[库存数量],"
+                            "s.[规格型号],g.[生产厂商],g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],"
+                            "d.[规格型号],round(sum(d.[数量]),6) as [销售数量],round(sum(d.[总金额]),6) as "
+                            "[销售总金额] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where "
+                            "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+                            "h.[业务类型]='商品销售' and h.[客户名称]=:khmc group by d.[商品编号],d.[商品名称],"
+                            "d.[单位],d.[规格型号]) s join [商品信息] g on g.[商品编号]=s.[商品编号] "
+                            "order by s.[商品编号]"};
+    db::Dataset ADOQ_xsdhzmx{mainADOC, "ADOQ_xsdhzmx",
+                             "select h.[客户名称],d.[单据号],h.[开单日期],d.[单位],d.[单价],d.[数量],d.[总金额],"
+                             "d.[规格型号],d.[产品批号],d.[有效期至] from [单据汇总] h join [单据明细] d on "
+                             "d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
+                             "h.[状态]='已审核' and h.[业务类型]='商品销售' and d.[商品编号]=:spbh "
+                             "order by d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_xsdmx{mainADOC, "ADOQ_xsdmx",
+                           "select h.[开单日期] as [销售日期],d.[单据号],h.[原始单号],d.[商品编号],d.[商品名称],"
+                           "d.[单价],d.[数量],d.[总金额],round(d.[总金额]-d.[数量]*g.[成本价],2) as [利润],"
+                           "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
+                           "h.[客户名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join "
+                           "[商品信息] g on g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and "
+                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='商品销售' "
+                           "order by d.[单据号] desc,d.[编号]"};
+
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }
     db::Dataset* dataset(const QString& name) const;

@@ -1,5 +1,6 @@
 // Posting document lines to the three stock levels, partner balances and the line rules.
 #include "platform/core/clock.h"
+#include "purchasing/documents.h"
 #include "purchasing/stockmodel.h"
 #include "tests/support/testdb.h"
 
@@ -195,8 +196,12 @@ TEST_F(StockModel, MovingAverageCost) {
         {"purchase bringing stock to zero keeps cost", StockKind::Purchase, -3, "2", "3", "9", "2"},
         {"audit bringing stock to zero keeps cost", StockKind::PurchaseAudit, -3, "2", "3", "9", "2"},
         {"return emptying stock keeps cost", StockKind::PurchaseReturn, 3, "2", "3", "6", "2"},
-        {"purchase on negative stock", StockKind::Purchase, -5, "2", "3", "9", "0.5"},
-        {"return into negative stock", StockKind::PurchaseReturn, 2, "3", "4", "2", "-2"},
+        {"purchase leaving the stock negative keeps cost", StockKind::Purchase, -5, "2", "3", "9", "2"},
+        {"audit leaving the stock negative keeps cost", StockKind::PurchaseAudit, -5, "2", "3", "9", "2"},
+        {"return into negative stock keeps cost", StockKind::PurchaseReturn, 2, "3", "4", "2", "3"},
+        {"purchase out of negative stock averages the rest", StockKind::Purchase, -2, "2", "4", "10", "3"},
+        {"return above the average keeps cost", StockKind::PurchaseReturn, 4, "1", "2", "10", "1"},
+        {"return below the average raises it", StockKind::PurchaseReturn, 4, "1", "3", "1", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +288,8 @@ protected:
     DocumentHeader header(const char* due, const char* paid, const char* debt) const {
         DocumentHeader h;
         h.date = kDocDate;
-        h.supplier = "华康药业";
+        h.partner = "华康药业";
+        h.originalNumber = "HK-778";
         h.warehouse = kStore;
         h.handler = "李四";
         h.operatorName = "超级用户";
@@ -325,7 +331,6 @@ TEST_F(DocumentSave, WholeReturnMarksItsSourceAndStoresNegatedAmounts) {
     const QString source = SaveDocument(db.conn(), DocumentKind::Purchase, header("8", "8", "0"), twoLines());
     DocumentHeader h = header("8", "6", "0");
     h.sourceNumber = source;
-    h.wholeReturn = true;
     const QString number = SaveDocument(db.conn(), DocumentKind::PurchaseReturn, h, twoLines());
     EXPECT_EQ(number, "CT2503100001");
     EXPECT_EQ(db.scalar("select [退货] from [单据汇总] where [单据号]=:n", {{"n", source}}).toInt(), 1);
@@ -336,6 +341,13 @@ TEST_F(DocumentSave, WholeReturnMarksItsSourceAndStoresNegatedAmounts) {
               d("-2"));
     EXPECT_EQ(payable(), d("98"));
     EXPECT_EQ(goods("库存数量"), d("10"));
+    // The lines are stored negated; 原始单号 holds no number of ours.
+    EXPECT_EQ(Decimal::fromVariant(db.scalar("select sum([数量]) from [单据明细] where [单据号]=:n", {{"n", number}})),
+              d("-4"));
+    EXPECT_EQ(Decimal::fromVariant(db.scalar("select sum([总金额]) from [单据明细] where [单据号]=:n", {{"n", number}})),
+              d("-8"));
+    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(), "");
+    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", source}}).toString(), "HK-778");
 }
 
 TEST_F(DocumentSave, FailingStatementLeavesNothingSoRetryPostsOnce) {

@@ -1,0 +1,168 @@
+// Purchase entry at the documents scale: saving an audited 50-line purchase (< 50 ms), auditing a 50-line
+// pending order (< 50 ms), opening the purchase add-goods dialog over 50,000 goods (< 150 ms) and one change
+// of its search text (< 30 ms). The dialog roads are timed beside their SQL stepped raw on the same file.
+#include "bench/benchdb.h"
+#include "bench/ratio.h"
+#include "platform/core/clock.h"
+#include "purchasing/documents.h"
+#include "purchasing/zjspcgjh.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace kelb;
+using namespace kelb::purchasing;
+
+namespace {
+
+// 50 lines over the first goods items, half of them into batches the warehouse already holds.
+std::vector<DocumentLine> fiftyLines(db::Connection& conn, const QString& warehouse) {
+    std::vector<DocumentLine> lines;
+    db::Statement st(conn,
+                     "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],b.[产品批号],b.[有效期至] from "
+                     "[商品信息] g left join [批号库存] b on b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w "
+                     "group by g.[商品编号] order by g.[商品编号] limit 50");
+    st.bind({{"w", warehouse}});
+    int i = 0;
+    while (st.next()) {
+        DocumentLine l;
+        l.goodsCode = st.value(0).toString();
+        l.goodsName = st.value(1).toString();
+        l.spec = st.value(2).toString();
+        l.unit = st.value(3).toString();
+        l.price = Decimal::fromDouble(1.25 + i % 7);
+        l.quantity = Decimal(1 + i % 5);
+        l.amount = lineAmount(l.price, l.quantity);
+        const bool known = i % 2 == 0 && !st.value(4).isNull();
+        l.batch = known ? st.value(4).toString() : QStringLiteral("BENCH%1").arg(i);
+        l.expiry = known ? st.value(5).toString() : QStringLiteral("2030-01");
+        lines.push_back(l);
+        ++i;
+    }
+    return lines;
+}
+
+DocumentHeader headerFor(const std::vector<DocumentLine>& lines, const QString& warehouse) {
+    DocumentHeader h;
+    h.date = QDate(2030, 6, 1);
+    h.partner = QStringLiteral("供货商1");
+    h.warehouse = warehouse;
+    h.handler = QStringLiteral("张三");
+    h.operatorName = QStringLiteral("超级用户");
+    for (const DocumentLine& l : lines)
+        h.due += l.amount;
+    h.paid = h.due - Decimal(10);
+    h.debt = Decimal(10);
+    return h;
+}
+
+const QString kWarehouse = QStringLiteral("仓库1");
+
+void BM_SaveAuditedPurchase50(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    const auto lines = fiftyLines(dm.mainADOC, kWarehouse);
+    const DocumentHeader h = headerFor(lines, kWarehouse);
+    for (auto _ : state)
+        SaveDocument(dm.mainADOC, DocumentKind::Purchase, h, lines);
+    state.counters["lines"] = double(lines.size());
+}
+
+void BM_AuditPendingOrder50(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    const auto lines = fiftyLines(dm.mainADOC, kWarehouse);
+    const DocumentHeader h = headerFor(lines, kWarehouse);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = SaveDocument(dm.mainADOC, DocumentKind::PendingPurchase, h, lines);
+        state.ResumeTiming();
+        AuditPendingOrder(dm.mainADOC, number, h.paid, h.debt, Decimal());
+    }
+}
+
+// What the opener reads: the two goods lists and the purchased goods, each stepped raw.
+double rawOpenMs(db::Connection& conn) {
+    double ms = 0;
+    for (const QString& sql :
+         {QStringLiteral(
+              "select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[最近进价] as [参考进价],"
+              "[库存数量] as [库存数] from [商品信息] order by [商品编号]"),
+          QStringLiteral(
+              "select [商品编号],[商品名称],[简拼],[单位],[最近进价] as [参考进价],[规格型号] as [规格],"
+              "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]"),
+          kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
+        ms += bench::stepRaw(conn, sql).ms;
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_OpenPurchaseAddGoods(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    std::vector<double> program, raw;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto dialog = std::make_unique<TcgjhzjspForm>();
+        dialog->prepare(1, kWarehouse);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        dialog->reject();
+        dialog.reset();
+        raw.push_back(rawOpenMs(dm.mainADOC));
+        state.ResumeTiming();
+    }
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+    state.counters["goods"] = dm.mainADOC.scalar("select count(*) from [商品信息]").toDouble();
+}
+
+// One change of the search text over both goods lists; raw: the same test as SQL over both lists.
+void BM_AddGoodsSearchChange(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    TcgjhzjspForm dialog;
+    dialog.prepare(1, kWarehouse);
+    const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};
+    std::vector<double> program, raw;
+    int i = 0;
+    for (auto _ : state) {
+        const QString text = texts[i++ % texts.size()];
+        QElapsedTimer t;
+        t.start();
+        dialog.Edit1->setText(text);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        const db::Params p{{"t", "%" + text + "%"}};
+        raw.push_back(
+            bench::stepRaw(dm.mainADOC,
+                           "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[最近进价],[库存数量] "
+                           "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
+                           "order by [商品编号]",
+                           p)
+                .ms *
+            2);
+        state.ResumeTiming();
+    }
+    dialog.reject();
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveAuditedPurchase50)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AuditPendingOrder50)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenPurchaseAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AddGoodsSearchChange)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv, bench::App::Widgets);
+}

@@ -1,0 +1,175 @@
+// Sale entry at the documents scale: saving an audited 50-line sale (< 50 ms), the batch proposed for one
+// sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms) and one change of its
+// search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on the same file.
+#include "bench/benchdb.h"
+#include "bench/ratio.h"
+#include "purchasing/documents.h"
+#include "purchasing/stockmodel.h"
+#include "sales/spxszjsp.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace kelb;
+using namespace kelb::purchasing;
+
+namespace {
+
+const QString kWarehouse = QStringLiteral("仓库1");
+
+// 50 lines over goods items that the warehouse holds, each from its batch that expires first.
+std::vector<DocumentLine> fiftyLines(db::Connection& conn) {
+    std::vector<DocumentLine> lines;
+    db::Statement st(
+        conn, "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],min(b.[有效期至]) from [商品信息] g "
+              "join [批号库存] b on b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w and b.[库存数量]<>0 "
+              "group by g.[商品编号] order by g.[商品编号] limit 50");
+    st.bind({{"w", kWarehouse}});
+    int i = 0;
+    while (st.next()) {
+        DocumentLine l;
+        l.goodsCode = st.value(0).toString();
+        l.goodsName = st.value(1).toString();
+        l.spec = st.value(2).toString();
+        l.unit = st.value(3).toString();
+        const BatchChoice batch = defaultOutgoingBatch(conn, l.goodsCode, kWarehouse);
+        l.batch = batch.batch;
+        l.expiry = batch.expiry;
+        l.price = Decimal::fromDouble(2.5 + i % 9);
+        l.quantity = Decimal(1 + i % 3);
+        l.amount = lineAmount(l.price, l.quantity);
+        lines.push_back(l);
+        ++i;
+    }
+    return lines;
+}
+
+void BM_SaveAuditedSale50(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    const auto lines = fiftyLines(dm.mainADOC);
+    DocumentHeader h;
+    h.date = QDate(2030, 6, 2);
+    h.partner = QStringLiteral("客户1");
+    h.warehouse = kWarehouse;
+    h.handler = QStringLiteral("张三");
+    h.operatorName = QStringLiteral("超级用户");
+    for (const DocumentLine& l : lines)
+        h.due += l.amount;
+    h.paid = h.due - Decimal(10);
+    h.debt = Decimal(10);
+    for (auto _ : state)
+        SaveDocument(dm.mainADOC, DocumentKind::Sale, h, lines);
+    state.counters["lines"] = double(lines.size());
+}
+
+// The batch a new sale line is offered: the warehouse's batch of the goods item that expires first among
+// those holding a quantity.
+void BM_BatchProposal(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    const QString code =
+        dm.mainADOC
+            .scalar(
+                "select [商品编号] from [批号库存] where [仓库名称]=:w and [库存数量]<>0 group by [商品编号] "
+                "order by count(*) desc limit 1",
+                {{"w", kWarehouse}})
+            .toString();
+    BatchChoice choice;
+    bench::measureRatio(state, dm.mainADOC,
+                        {"select [产品批号],[有效期至],[库存数量] from [批号库存] where [商品编号]=:spbh and "
+                         "[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
+                         {{"spbh", code}, {"ckmc", kWarehouse}},
+                         [&] { choice = defaultOutgoingBatch(dm.mainADOC, code, kWarehouse); }});
+    state.counters["batches"] =
+        dm.mainADOC
+            .scalar("select count(*) from [批号库存] where [商品编号]=:c and [仓库名称]=:w",
+                    {{"c", code}, {"w", kWarehouse}})
+            .toDouble();
+}
+
+// What the opener reads: the two goods lists and the purchased goods, each stepped raw.
+double rawOpenMs(db::Connection& conn) {
+    double ms = 0;
+    for (const QString& sql :
+         {QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as "
+                         "[规格],[预设售价],[库存数量] as [库存数] "
+                         "from [商品信息] order by [商品编号]"),
+          QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[预设售价],[规格型号] as "
+                         "[规格],[库存数量] as [库存数],"
+                         "[类别编号] from [商品信息] order by [商品编号]"),
+          kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
+        ms += bench::stepRaw(conn, sql).ms;
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_OpenSaleAddGoods(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    std::vector<double> program, raw;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto dialog = std::make_unique<TspxszjspForm>();
+        dialog->prepare(1, kWarehouse);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        dialog->reject();
+        dialog.reset();
+        raw.push_back(rawOpenMs(dm.mainADOC));
+        state.ResumeTiming();
+    }
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+    state.counters["goods"] = dm.mainADOC.scalar("select count(*) from [商品信息]").toDouble();
+}
+
+// One change of the search text over both goods lists; raw: the same test as SQL over both lists.
+void BM_SaleAddGoodsSearchChange(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    TspxszjspForm dialog;
+    dialog.prepare(1, kWarehouse);
+    const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};
+    std::vector<double> program, raw;
+    int i = 0;
+    for (auto _ : state) {
+        const QString text = texts[i++ % texts.size()];
+        QElapsedTimer t;
+        t.start();
+        dialog.Edit1->setText(text);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        const db::Params p{{"t", "%" + text + "%"}};
+        raw.push_back(
+            bench::stepRaw(dm.mainADOC,
+                           "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[预设售价],[库存数量] "
+                           "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
+                           "order by [商品编号]",
+                           p)
+                .ms *
+            2);
+        state.ResumeTiming();
+    }
+    dialog.reject();
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveAuditedSale50)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BatchProposal)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenSaleAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaleAddGoodsSearchChange)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv, bench::App::Widgets);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The printed lists of the purchase and account windows: a list report (title, print time, column heads over
+// the fields, record count) with a date-range line under the title and sums of the amount columns in the
+// summary. The caller may point the first columns' fields at the names its own query uses.
+#include "reference/listshape.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace kelb::purchasing {
+
+struct ListLayoutColumn {
+    QString title;
+    QString field;  // the design's data field
+    double widthPx; // at 96 dpi
+    bool summed = false;
+};
+
+class ListLayout : public reference::ListReport {
+public:
+    // Elements: the title "QRLabel1", the range line "QRLabel2", the print time "QRLabel3", the n-th column's
+    // field "QRDBText<n>" under its head "Head_<design field>", the sums "Sum_<design field>" and the record
+    // count `countLabel`.
+    ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, const QString& countLabel,
+               double sideMarginMm = 10);
+
+    // n counts from 1; out of range throws std::out_of_range.
+    report::Element& fieldElement(int n);
+    report::Element& headElement(int n);
+    // Gives the n-th column's head a name of its own.
+    void nameHead(int n, const QString& name);
+    // The data fields of the first columns, in order.
+    void setFields(const QStringList& columns);
+
+    // The header lines of every printed list (the print time, the range line when given, "记录数：" with the
+    // rows as filtered), then the rows.
+    report::LaidOutReport layout(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
+    report::TDorpPreview* preview(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
+
+private:
+    QString m_countLabel;
+    std::vector<QString> m_headNames;
+};
+
+} // namespace kelb::purchasing

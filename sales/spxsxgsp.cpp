@@ -1,0 +1,141 @@
+#include "sales/spxsxgsp.h"
+
+#include "app/shell/kelbdm.h"
+#include "platform/core/clock.h"
+#include "platform/ui/currencyedit.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
+#include "purchasing/worklines.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace kelb {
+
+using namespace purchasing;
+
+namespace sales {
+
+SaleHistoryLineDialog::SaleHistoryLineDialog(QWidget* parent, const QString& historyTab)
+    : BatchLineDialog(parent) {
+    DBGrid2 = new ui::DataGrid(PageControl1);
+    DBGrid2->setObjectName("DBGrid2");
+    PageControl1->addTab(DBGrid2, historyTab);
+}
+
+void SaleHistoryLineDialog::openGrids(const QString& code) {
+    openBatchGrid(code);
+    db::Dataset& history = kelbDM().ADOQ_xsspjl;
+    history.close();
+    history.setParam("spbh", code);
+    history.open();
+    DBGrid2->setDataset(&history);
+    ui::SetupGridColumns(*DBGrid2, {}, {{0, 80}, {1, 80}, {2, 70}, {3, 70}, {4, 70}});
+    PageControl1->setCurrentIndex(0);
+}
+
+bool SaleHistoryLineDialog::prepareFromLine(const db::Dataset& lines, const QString& warehouse) {
+    if (!lines.isOpen() || lines.isEmpty() || lines.currentRow() < 0) return false;
+    const QString code = lines.text("商品编号");
+    if (!fillGoodsLabels(code, {})) return false;
+    // 当前库存 is the goods item's total over all warehouses.
+    Label17->setText(Decimal::fromVariant(kelbDM().ADOQ_spbhxx.value("库存数量")).toString());
+    WarehouseName = warehouse;
+    fillFromLine(lines);
+    const purchasing::BatchStock batch = LookupBatchStock(kelbDM().mainADOC, code, warehouse, Edit2->text());
+    showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
+    // The line keeps the expiry it was entered with; only the stock is the batch's.
+    ExpiryText = lines.text("有效期至");
+    openGrids(code);
+    return true;
+}
+
+void SaleHistoryLineDialog::done(int result) {
+    kelbDM().ADOQ_xsspjl.close();
+    BatchLineDialog::done(result);
+}
+
+} // namespace sales
+
+TspxsxgspForm::TspxsxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售记录") {
+    setPriceCaption("参考售价：");
+}
+
+Decimal TspxsxgspForm::otherLinesOfBatch() const {
+    TkelbDMForm& dm = kelbDM();
+    const QString code = Label11->text(), batch = Edit2->text().trimmed();
+    const auto except = [](const db::Dataset& ds) { return ds.isOpen() ? ds.currentRow() : -1; };
+    switch (EditMode) {
+    case StagedLine: {
+        Decimal others = QuantityOfBatch(ReadWorkLines(dm.ADODS_tmpxzdj), code, batch,
+                                         IsNewLine ? -1 : except(dm.ADODS_tmpxzdj));
+        if (DocumentLines) others += QuantityOfBatch(ReadWorkLines(*DocumentLines), code, batch);
+        return others;
+    }
+    case OrderLine:
+        return QuantityOfBatch(ReadWorkLines(dm.ADOQ_djmxdjh), code, batch, except(dm.ADOQ_djmxdjh));
+    default:
+        return QuantityOfBatch(ReadWorkLines(dm.ADODS_tmpdj), code, batch, except(dm.ADODS_tmpdj));
+    }
+}
+
+void TspxsxgspForm::save() {
+    if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
+    if (Edit2->text().trimmed().isEmpty()) refuseAt(Edit2, "产品批号不能为空！", int(ui::Icon::Error));
+    // A batch typed and not yet left is looked up as leaving the box would.
+    refreshStaleBatch();
+    if (BatchStock.isZero() && ExpiryText.isEmpty())
+        refuseAt(Edit2, "该批次商品在库存中不存在，请确认该批号是否正确！", int(ui::Icon::Exclamation));
+    const Decimal quantity = typedQuantity();
+    if (!ExpiryText.isEmpty() && sales::BatchExpired(ExpiryText, clock::today()) &&
+        !ui::confirm("该批次商品已经过期，确定要进行销售吗？"))
+        ui::abort();
+    // The document's other lines of the same batch take from the same stock.
+    if (quantity + otherLinesOfBatch() > BatchStock &&
+        !ui::confirm("库存数量小于销售数量，将产生负库存，确定执行吗？"))
+        ui::abort();
+    writeLine(typedLine(quantity, ExpiryText));
+}
+
+namespace sales {
+
+bool BatchExpired(const QString& expiry, const QDate& today) {
+    const QString text = expiry.trimmed();
+    const QDate first = QDate::fromString(text + "-01", "yyyy-MM-dd");
+    if (text.size() != 7 || !first.isValid()) return true;
+    return today > first;
+}
+
+void ChangeSaleWorkLine(QWidget* parent, int editMode, const QString& warehouse, ui::CurrencyEdit* due,
+                        ui::CurrencyEdit* paid) {
+    db::Dataset& lines = kelbDM().ADODS_tmpdj;
+    TspxsxgspForm dialog(parent);
+    if (!dialog.prepareFromLine(lines, warehouse)) return;
+    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
+    dialog.EditMode = editMode;
+    dialog.IsNewLine = false;
+    dialog.DueBox = due;
+    dialog.PaidBox = paid;
+    ui::showModal(dialog);
+}
+
+void ChangePendingSaleLine(QWidget* parent, std::function<void()> orderChanged) {
+    TkelbDMForm& dm = kelbDM();
+    db::Dataset& orders = dm.ADODS_dshxsd;
+    if (!orders.isOpen() || orders.isEmpty()) return;
+    db::Dataset& lines = dm.ADOQ_djmxdjh;
+    TspxsxgspForm dialog(parent);
+    if (!dialog.prepareFromLine(lines, orders.text("仓库名称").trimmed())) return;
+    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
+    dialog.EditMode = OrderLine;
+    dialog.IsNewLine = false;
+    dialog.Orders = &orders;
+    dialog.OrderChanged = std::move(orderChanged);
+    ui::showModal(dialog);
+}
+
+} // namespace sales
+
+} // namespace kelb

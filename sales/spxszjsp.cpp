@@ -1,0 +1,93 @@
+#include "sales/spxszjsp.h"
+
+#include "app/shell/kelbdm.h"
+#include "platform/ui/currencyedit.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/modal.h"
+#include "purchasing/documentform.h"
+#include "sales/spxsxgsp.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kelb {
+
+using namespace purchasing;
+
+namespace {
+
+GoodsListSet saleLists() {
+    GoodsListSet l;
+    l.all = &TkelbDMForm::ADODS_spqdsj;
+    l.allByCategory = &TkelbDMForm::ADODS_splbsj;
+    l.warehouse = &TkelbDMForm::ADOQ_spqdsjck;
+    l.warehouseByCategory = &TkelbDMForm::ADOQ_splbsjck;
+    l.allSql = QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[预设售价],"
+                              "[库存数量] as [库存数] from [商品信息] order by [商品编号]");
+    l.allByCategorySql =
+        QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[预设售价],[规格型号] as [规格],"
+                       "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]");
+    l.priceColumn = QStringLiteral("预设售价");
+    return l;
+}
+
+} // namespace
+
+TspxszjspForm::TspxszjspForm(QWidget* parent) : OrderAddGoodsDialog(saleLists(), parent) {
+    setWindowTitle("增加商品（商品销售）");
+    stagedGrid->setObjectName("DBGrid4");
+    DBGrid4 = stagedGrid;
+    Orders = &kelbDM().ADODS_dshxsd;
+    m_hint->hide();
+}
+
+const db::Dataset* TspxszjspForm::documentLines() const {
+    TkelbDMForm& dm = kelbDM();
+    return CallerMode == 2 ? &dm.ADOQ_djmxdjh : &dm.ADODS_tmpdj;
+}
+
+void TspxszjspForm::pick(ui::DataGrid* grid) {
+    const auto goods = pickedGoods(grid);
+    if (!goods) return;
+    TspxsxgspForm dialog(this);
+    if (!dialog.fillGoodsLabels(goods->code, goods->stock)) return;
+    dialog.CurrencyEdit1->setValue(goods->price);
+    dialog.Edit1->setText("1");
+    dialog.WarehouseName = WarehouseName;
+    dialog.proposeBatch(goods->code);
+    dialog.openGrids(goods->code);
+    dialog.OldLineTotal = Decimal();
+    dialog.EditMode = StagedLine;
+    dialog.IsNewLine = true;
+    dialog.DocumentLines = documentLines();
+    ui::showModal(dialog);
+}
+
+void TspxszjspForm::editStaged() {
+    TspxsxgspForm dialog(this);
+    if (!dialog.prepareFromLine(kelbDM().ADODS_tmpxzdj, WarehouseName)) return;
+    dialog.OldLineTotal = Decimal();
+    dialog.EditMode = StagedLine;
+    dialog.IsNewLine = false;
+    dialog.DocumentLines = documentLines();
+    ui::showModal(dialog);
+}
+
+namespace sales {
+
+void OpenSaleAddGoods(QWidget* parent, int callerMode, const QString& warehouse, ui::CurrencyEdit* due,
+                      ui::CurrencyEdit* paid, std::function<void()> orderChanged) {
+    TspxszjspForm dialog(parent);
+    {
+        BusyCursor busy;
+        dialog.prepare(callerMode, warehouse);
+    }
+    dialog.DueBox = due;
+    dialog.PaidBox = paid;
+    dialog.OrderChanged = std::move(orderChanged);
+    ui::showModal(dialog);
+}
+
+} // namespace sales
+
+} // namespace kelb

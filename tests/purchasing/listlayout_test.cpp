@@ -1,0 +1,101 @@
+// The printed purchase lists on their own: design fields, heads and sums, a caller's own field names, the
+// header lines with and without a range, and a closed list.
+#include "platform/core/clock.h"
+#include "platform/db/dataset.h"
+#include "purchasing/cgjhhzreport.h"
+#include "purchasing/cgjhmxreport.h"
+#include "purchasing/wlzwghsreport.h"
+#include "tests/purchasing/storeddocs.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace kelb;
+using namespace kelb::test;
+
+namespace {
+
+QStringList textsOf(const report::LaidOutReport& r, const QString& name) {
+    QStringList out;
+    for (const report::Page& p : r.pages)
+        out << p.texts(name);
+    return out;
+}
+
+class ListLayouts : public ShellTest {
+protected:
+    void SetUp() override {
+        clock::setFixedNow(QDateTime(QDate(2026, 12, 26), QTime(9, 5, 7)));
+        store(db, {.number = "CJ2612010001",
+                   .date = "2026-12-01",
+                   .partner = "华东医药",
+                   .state = "待审核",
+                   .due = 30.3,
+                   .paid = 20.1,
+                   .debt = 10.2});
+        store(db, {.number = "CJ2612020001",
+                   .date = "2026-12-02",
+                   .partner = "华东医药二厂",
+                   .state = "待审核",
+                   .due = 0.1,
+                   .paid = 0,
+                   .discount = 0.1});
+    }
+};
+
+TEST_F(ListLayouts, DocumentListPrintsItsDesignFieldsWithoutARangeAndSumsTheAmounts) {
+    db::Dataset& pending = db.dm().ADODS_dshjhd; // names the supplier 供货商, as the design field does
+    pending.open();
+    TwlzwghsreportForm r;
+    const report::LaidOutReport laidOut = r.layout(pending);
+    EXPECT_EQ(textsOf(laidOut, "QRLabel1"), QStringList{"（供货商）往来帐务"});
+    EXPECT_EQ(textsOf(laidOut, "QRLabel2"), QStringList{""});
+    EXPECT_EQ(textsOf(laidOut, "QRLabel3"), QStringList{"打印时间：2026-12-26 09:05:07    "});
+    EXPECT_EQ(textsOf(laidOut, "QRLabel14"), QStringList{"记录数：2"});
+    EXPECT_EQ(textsOf(laidOut, "QRDBText2"), QStringList({"华东医药二厂", "华东医药"}));
+    EXPECT_EQ(textsOf(laidOut, "QRDBText3"), QStringList({"CJ2612020001", "CJ2612010001"}));
+    EXPECT_EQ(textsOf(laidOut, "Head_供货商"), QStringList{"供货商名称"});
+    // Sums are exact: 30.3 + 0.1 is 30.4, not the doubles' 30.400000000000002.
+    EXPECT_EQ(textsOf(laidOut, "Sum_应付金额"), QStringList{"30.4"});
+    EXPECT_EQ(textsOf(laidOut, "Sum_实付金额"), QStringList{"20.1"});
+    EXPECT_EQ(textsOf(laidOut, "Sum_欠款金额"), QStringList{"10.2"});
+    EXPECT_EQ(textsOf(laidOut, "Sum_优惠金额"), QStringList{"0.1"});
+
+    // A filtered list prints and counts its visible rows only.
+    pending.setFilter(db::Filter::equals("供货商", "华东医药"));
+    const report::LaidOutReport filtered = r.layout(pending);
+    EXPECT_EQ(textsOf(filtered, "QRLabel14"), QStringList{"记录数：1"});
+    EXPECT_EQ(textsOf(filtered, "Sum_应付金额"), QStringList{"30.3"});
+}
+
+TEST_F(ListLayouts, CallersPointFieldsAndHeadsAtTheirOwnNamesAndAClosedListPrintsEmpty) {
+    db::Dataset rows(db.conn(), "rows", "select [开单日期],[单据号] from [单据汇总] order by [单据号]");
+    rows.open();
+    TcgjhmxreportForm r;
+    r.setFields({"开单日期"});
+    r.QuickRep1.element("QRLabel5").text = "进货单号";
+    const reference::ReportRange range{"2026-11-26", "2026-12-26"};
+    const report::LaidOutReport laidOut = r.layout(rows, &range);
+    EXPECT_EQ(textsOf(laidOut, "QRLabel1"), QStringList{"商品采购进货明细表"});
+    EXPECT_EQ(textsOf(laidOut, "QRLabel2"), QStringList{"查询日期：2026-11-26至2026-12-26"});
+    EXPECT_EQ(textsOf(laidOut, "QRLabel5"), QStringList{"进货单号"});
+    EXPECT_EQ(textsOf(laidOut, "QRDBText1"), QStringList({"2026-12-01", "2026-12-02"}));
+    EXPECT_EQ(textsOf(laidOut, "QRDBText3"), QStringList({"", ""})); // 商品名称 is not in these rows
+    EXPECT_EQ(textsOf(laidOut, "QRLabel13"), QStringList{"记录数：2"});
+    EXPECT_THROW(r.fieldElement(11), std::out_of_range);
+
+    rows.close();
+    TcgjhhzreportForm summary;
+    const report::LaidOutReport empty = summary.layout(rows);
+    EXPECT_EQ(empty.pageCount(), 1);
+    EXPECT_EQ(textsOf(empty, "QRLabel1"), QStringList{"商品采购进货汇总表"});
+    EXPECT_EQ(textsOf(empty, "QRLabel12"), QStringList{"记录数：0"});
+    EXPECT_EQ(textsOf(empty, "Sum_库存数量"), QStringList{"0"});
+    EXPECT_TRUE(textsOf(empty, "QRDBText1").isEmpty());
+}
+
+} // namespace
