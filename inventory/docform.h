@@ -14,6 +14,9 @@ class Dataset;
 
 namespace kelb::inventory {
 
+// The places a stock quantity box keeps, as the goods' lower stock limit does; its range check follows.
+constexpr int kQuantityDecimals = 4;
+
 // Refills the box with every 仓库名称 of 仓库 (or 员工姓名 of 员工信息) in table order, after the given first
 // entry when there is one; selects nothing, or the first entry when given.
 void fillWarehouses(QComboBox& box, const QString& firstEntry = {});
