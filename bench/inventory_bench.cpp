@@ -3,6 +3,7 @@
 // statements run raw through the engine on the same connection. Every run is undone untimed.
 #include "app/shell/session.h"
 #include "bench/benchdb.h"
+#include "bench/ratio.h"
 #include "inventory/stockdocs.h"
 #include "tools/gendata_inventory.h"
 
@@ -19,14 +20,7 @@ using namespace kelb;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Raw;
 
 constexpr int kLines = 50;
 const QString kBenchInWarehouse = QStringLiteral("基准调入库"); // holds nothing outside a run
@@ -91,49 +85,45 @@ void undo(db::Connection& conn, const std::vector<Line>& lines, bool loss) {
     });
 }
 
-// The save's statements, raw: number, header, per line its row and the read-then-write of each stock row,
-// the emptied work table, in one transaction.
-class Raw {
-public:
-    explicit Raw(sqlite3* db) : m_db(db) {}
-    ~Raw() {
-        for (sqlite3_stmt* st : m_all)
-            sqlite3_finalize(st);
-    }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw db::DbError(sqlite3_errmsg(m_db));
-        m_all.push_back(st);
-        return st;
-    }
-    static void text(sqlite3_stmt* st, int i, const std::string& t) {
-        sqlite3_bind_text(st, i, t.data(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    static std::string col(sqlite3_stmt* st, int i) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return p ? std::string(p) : std::string();
+// The read-then-write of each stock row a line moves, raw: the warehouse row and the batch row, each updated
+// when it exists and inserted otherwise.
+struct StockRows {
+    StockRows(Raw& raw, const std::string& day)
+        : whRead(raw.prepare("select [数量] from [商品库存] where [商品编号]=?1 and [收货仓库]=?2")),
+          whUpdate(raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3")),
+          whInsert(raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+                               "values(?2,?3,0,?1,0)")),
+          bRead(raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
+                            "[仓库名称]=?3")),
+          bUpdate(raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
+                              "[仓库名称]=?4")),
+          bInsert(
+              raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
+                          "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)")) {
+        Raw::text(bInsert, 5, day);
     }
     // Reads a row's value, then updates it or inserts the row.
-    void post(sqlite3_stmt* read, sqlite3_stmt* update, sqlite3_stmt* insert,
-              const std::vector<std::string>& key, double change) {
+    static void post(sqlite3_stmt* read, sqlite3_stmt* update, sqlite3_stmt* insert,
+                     const std::vector<std::string>& key, double change) {
         for (size_t i = 0; i < key.size(); ++i)
-            text(read, int(i + 1), key[i]);
+            Raw::text(read, int(i + 1), key[i]);
         const bool found = sqlite3_step(read) == SQLITE_ROW;
         const double old = found ? sqlite3_column_double(read, 0) : 0;
         sqlite3_reset(read);
         sqlite3_stmt* st = found ? update : insert;
         sqlite3_bind_double(st, 1, old + change);
         for (size_t i = 0; i < key.size(); ++i)
-            text(st, int(i + 2), key[i]);
+            Raw::text(st, int(i + 2), key[i]);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    void move(const std::string& code, const std::string& batch, const std::string& warehouse,
+              double change) {
+        post(whRead, whUpdate, whInsert, {code, warehouse}, change);
+        post(bRead, bUpdate, bInsert, {code, batch, warehouse}, change);
+    }
 
-private:
-    sqlite3* m_db;
-    std::vector<sqlite3_stmt*> m_all;
+    sqlite3_stmt *whRead, *whUpdate, *whInsert, *bRead, *bUpdate, *bInsert;
 };
 
 void rawTransfer(sqlite3* db) {
@@ -163,22 +153,7 @@ void rawTransfer(sqlite3* db) {
     sqlite3_stmt* insert =
         raw.prepare("insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
                     "[单位],[规格型号],[产品批号],[有效期至]) values(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
-    sqlite3_stmt* whRead = raw.prepare("select [数量] from [商品库存] where [商品编号]=?1 and [收货仓库]=?2");
-    sqlite3_stmt* whUpdate =
-        raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* whInsert =
-        raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                    "values(?2,?3,0,?1,0)");
-    sqlite3_stmt* bRead =
-        raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
-                    "[仓库名称]=?3");
-    sqlite3_stmt* bUpdate =
-        raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
-                    "[仓库名称]=?4");
-    sqlite3_stmt* bInsert =
-        raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                    "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
-    Raw::text(bInsert, 5, day);
+    StockRows stock(raw, day);
     while (sqlite3_step(lines) == SQLITE_ROW) {
         const std::string code = Raw::col(lines, 6), batch = Raw::col(lines, 4);
         const double q = sqlite3_column_double(lines, 3);
@@ -193,10 +168,8 @@ void rawTransfer(sqlite3* db) {
         Raw::text(insert, 9, Raw::col(lines, 5));
         sqlite3_step(insert);
         sqlite3_reset(insert);
-        raw.post(whRead, whUpdate, whInsert, {code, out}, -q);
-        raw.post(whRead, whUpdate, whInsert, {code, in}, q);
-        raw.post(bRead, bUpdate, bInsert, {code, batch, out}, -q);
-        raw.post(bRead, bUpdate, bInsert, {code, batch, in}, q);
+        stock.move(code, batch, out, -q);
+        stock.move(code, batch, in, q);
     }
     raw.exec("delete from [临时借货单]");
     raw.exec("commit");
@@ -228,22 +201,7 @@ void rawLoss(sqlite3* db) {
                     "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)");
     sqlite3_stmt* gRead = raw.prepare("select [库存数量] from [商品信息] where [商品编号]=?1");
     sqlite3_stmt* gUpdate = raw.prepare("update [商品信息] set [库存数量]=?1 where [商品编号]=?2");
-    sqlite3_stmt* whRead = raw.prepare("select [数量] from [商品库存] where [商品编号]=?1 and [收货仓库]=?2");
-    sqlite3_stmt* whUpdate =
-        raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* whInsert =
-        raw.prepare("insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                    "values(?2,?3,0,?1,0)");
-    sqlite3_stmt* bRead =
-        raw.prepare("select [库存数量] from [批号库存] where [商品编号]=?1 and [产品批号]=?2 and "
-                    "[仓库名称]=?3");
-    sqlite3_stmt* bUpdate =
-        raw.prepare("update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and "
-                    "[仓库名称]=?4");
-    sqlite3_stmt* bInsert =
-        raw.prepare("insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                    "[进货日期],[库存数量]) values(?2,'',?4,?3,'',?5,?1)");
-    Raw::text(bInsert, 5, day);
+    StockRows stock(raw, day);
     while (sqlite3_step(lines) == SQLITE_ROW) {
         const std::string code = Raw::col(lines, 7), batch = Raw::col(lines, 4);
         const double q = sqlite3_column_double(lines, 3);
@@ -264,23 +222,11 @@ void rawLoss(sqlite3* db) {
         Raw::text(insert, 12, Raw::col(lines, 6));
         sqlite3_step(insert);
         sqlite3_reset(insert);
-        raw.post(gRead, gUpdate, gUpdate, {code}, -q);
-        raw.post(whRead, whUpdate, whInsert, {code, wh}, -q);
-        raw.post(bRead, bUpdate, bInsert, {code, batch, wh}, -q);
+        StockRows::post(gRead, gUpdate, gUpdate, {code}, -q);
+        stock.move(code, batch, wh, -q);
     }
     raw.exec("delete from [临时报损单]");
     raw.exec("commit");
-}
-
-void report(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& raw) {
-    const double p = median(program), r = median(raw);
-    state.counters["program_ms"] = p;
-    state.counters["raw_ms"] = r;
-    state.counters["ratio"] = r > 0 ? p / r : 0;
-    state.counters["lines"] = kLines;
-    char label[96];
-    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
-    state.SetLabel(label);
 }
 
 template <class Save, class RawSave>
@@ -294,32 +240,14 @@ void measureSave(benchmark::State& state, bool loss, Save save, RawSave rawSave)
         return;
     }
     undo(conn, {}, loss); // a run stopped part-way leaves nothing behind
-    std::vector<double> program, raw;
-    bool rawFirst = false;
-    for (auto _ : state) {
-        auto runRaw = [&] {
-            state.PauseTiming();
-            stage(conn, lines, loss);
-            const auto start = Clock::now();
-            rawSave(conn.handle());
-            raw.push_back(msSince(start));
-            undo(conn, lines, loss);
-            state.ResumeTiming();
-        };
-        if (rawFirst) runRaw();
-        state.PauseTiming();
-        stage(conn, lines, loss);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        save(conn);
-        program.push_back(msSince(start));
-        state.PauseTiming();
-        undo(conn, lines, loss);
-        state.ResumeTiming();
-        if (!rawFirst) runRaw();
-        rawFirst = !rawFirst;
-    }
-    report(state, program, raw);
+    bench::measurePair(state, {[&] { save(conn); },
+                               [&] {
+                                   const auto start = bench::Clock::now();
+                                   rawSave(conn.handle());
+                                   return bench::msSince(start);
+                               },
+                               [&] { stage(conn, lines, loss); }, [&] { undo(conn, lines, loss); }});
+    state.counters["lines"] = kLines;
 }
 
 void BM_SaveTransfer50Lines(benchmark::State& state) {

@@ -13,12 +13,6 @@ namespace kelb::bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK) throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -46,8 +40,9 @@ void bindRaw(sqlite3* db, sqlite3_stmt* st, const db::Params& params) {
                 rc = sqlite3_bind_double(st, i, v.toDouble());
                 break;
             default: {
-                const QByteArray t = v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8()
-                                                                    : v.toString().toUtf8();
+                const QByteArray t = v.typeId() == QMetaType::QDate
+                                         ? v.toDate().toString("yyyy-MM-dd").toUtf8()
+                                         : v.toString().toUtf8();
                 rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
             }
@@ -56,14 +51,28 @@ void bindRaw(sqlite3* db, sqlite3_stmt* st, const db::Params& params) {
     }
 }
 
+void report(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& raw) {
+    const double p = median(program), r = median(raw);
+    state.counters["program_ms"] = p;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? p / r : 0;
+    char label[96];
+    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
+    state.SetLabel(label);
+}
+
+} // namespace
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
-
-} // namespace
 
 RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& params) {
     sqlite3* db = conn.handle();
@@ -112,37 +121,71 @@ RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& param
 }
 
 void measureRatio(benchmark::State& state, db::Connection& conn, const Road& road) {
-    std::vector<double> program, raw;
     qint64 rows = 0;
+    measurePair(state, {road.program,
+                        [&] {
+                            const RawRun r = stepRaw(conn, road.sql, road.params);
+                            rows = r.rows;
+                            return r.ms;
+                        },
+                        {},
+                        road.after});
+    state.counters["raw_rows"] = double(rows);
+}
+
+void measurePair(benchmark::State& state, const Pair& pair) {
+    std::vector<double> program, raw;
+    const auto untimed = [&](const std::function<void()>& step) {
+        if (!step) return;
+        state.PauseTiming();
+        step();
+        state.ResumeTiming();
+    };
     bool rawFirst = false;
     for (auto _ : state) {
         auto runRaw = [&] {
             state.PauseTiming();
-            const RawRun r = stepRaw(conn, road.sql, road.params);
-            raw.push_back(r.ms);
-            rows = r.rows;
+            if (pair.before) pair.before();
+            raw.push_back(pair.raw());
+            if (pair.after) pair.after();
             state.ResumeTiming();
         };
         if (rawFirst) runRaw();
+        untimed(pair.before);
         const auto start = Clock::now();
-        road.program();
+        pair.program();
         program.push_back(msSince(start));
-        if (road.after) {
-            state.PauseTiming();
-            road.after();
-            state.ResumeTiming();
-        }
+        untimed(pair.after);
         if (!rawFirst) runRaw();
         rawFirst = !rawFirst;
     }
-    const double p = median(program), r = median(raw);
-    state.counters["program_ms"] = p;
-    state.counters["raw_ms"] = r;
-    state.counters["ratio"] = r > 0 ? p / r : 0;
-    state.counters["raw_rows"] = double(rows);
-    char label[96];
-    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
-    state.SetLabel(label);
+    report(state, program, raw);
+}
+
+Raw::~Raw() {
+    for (sqlite3_stmt* st : m_all)
+        sqlite3_finalize(st);
+}
+
+sqlite3_stmt* Raw::prepare(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    m_all.push_back(st);
+    return st;
+}
+
+void Raw::exec(const char* sql) {
+    sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+void Raw::text(sqlite3_stmt* st, int i, const std::string& t) {
+    sqlite3_bind_text(st, i, t.data(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+std::string Raw::col(sqlite3_stmt* st, int i) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? std::string(p) : std::string();
 }
 
 } // namespace kelb::bench

@@ -21,9 +21,20 @@
 
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelb::bench {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point start);
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double median(std::vector<double> v);
 
 struct Road {
     // The SQL the road comes down to, with its named parameters (written without ':', as db::Params).
@@ -46,5 +57,35 @@ RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& param
 
 // The benchmark loop itself: call it in place of `for (auto _ : state)`.
 void measureRatio(benchmark::State& state, db::Connection& conn, const Road& road);
+
+// A road whose raw side is more than one statement: each side is timed by its own code, with the same
+// alternation and report as measureRatio (without raw_rows).
+struct Pair {
+    std::function<void()> program; // timed
+    std::function<double()> raw;   // times itself, in ms
+    // Untimed, before and after each run of either side: staging its input, undoing what it wrote.
+    std::function<void()> before = {};
+    std::function<void()> after = {};
+};
+void measurePair(benchmark::State& state, const Pair& pair);
+
+// Statements prepared on a raw handle, finalised together; for the raw side of a Pair.
+class Raw {
+public:
+    explicit Raw(sqlite3* db) : m_db(db) {}
+    ~Raw();
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    // Throws db::DbError when the statement does not prepare.
+    sqlite3_stmt* prepare(const char* sql);
+    void exec(const char* sql);
+    static void text(sqlite3_stmt* st, int i, const std::string& t);
+    static std::string col(sqlite3_stmt* st, int i);
+
+private:
+    sqlite3* m_db;
+    std::vector<sqlite3_stmt*> m_all;
+};
 
 } // namespace kelb::bench

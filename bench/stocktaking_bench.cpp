@@ -24,14 +24,7 @@ using namespace kelb;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Raw;
 
 TkelbDMForm& documents() {
     TkelbDMForm& dm = bench::openScale("documents");
@@ -92,23 +85,16 @@ BENCHMARK(BM_ListBatchesForCounting)->Unit(benchmark::kMillisecond)->Iterations(
 // The correction's statements, prepared once and stepped through the engine in one transaction.
 void rawCorrection(db::Connection& conn, const QString& number, const QString& warehouse) {
     sqlite3* db = conn.handle();
-    auto prepare = [db](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw db::DbError(sqlite3_errmsg(db));
-        return st;
-    };
-    const QByteArray no = number.toUtf8(), wh = warehouse.toUtf8();
-    auto text = [](sqlite3_stmt* st, int i, const QByteArray& t) {
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_STATIC);
-    };
-    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+    Raw raw(db);
+    const std::string no = number.toStdString(), wh = warehouse.toStdString();
+    raw.exec("begin immediate");
     sqlite3_stmt* lines =
-        prepare("select [商品编号],[商品名称],[产品批号],[盘点数量] from [盘点商品] where [盘点单号]=?1 "
-                "order by [商品编号],[产品批号]");
-    sqlite3_stmt* set = prepare(
+        raw.prepare("select [商品编号],[商品名称],[产品批号],[盘点数量] from [盘点商品] where [盘点单号]=?1 "
+                    "order by [商品编号],[产品批号]");
+    sqlite3_stmt* set = raw.prepare(
         "update [批号库存] set [库存数量]=?1 where [商品编号]=?2 and [产品批号]=?3 and [仓库名称]=?4");
-    text(lines, 1, no);
-    text(set, 4, wh);
+    Raw::text(lines, 1, no);
+    Raw::text(set, 4, wh);
     std::vector<std::string> goods;
     std::unordered_set<std::string> seen;
     while (sqlite3_step(lines) == SQLITE_ROW) {
@@ -120,20 +106,21 @@ void rawCorrection(db::Connection& conn, const QString& number, const QString& w
         std::string code = (const char*)sqlite3_column_text(lines, 0);
         if (seen.insert(code).second) goods.push_back(code);
     }
-    sqlite3_stmt* batches = prepare("select [商品编号],[库存数量] from [批号库存] where [仓库名称]=?1");
-    text(batches, 1, wh);
+    sqlite3_stmt* batches = raw.prepare("select [商品编号],[库存数量] from [批号库存] where [仓库名称]=?1");
+    Raw::text(batches, 1, wh);
     std::unordered_map<std::string, double> sums;
     while (sqlite3_step(batches) == SQLITE_ROW) {
         std::string code = (const char*)sqlite3_column_text(batches, 0);
         if (seen.count(code)) sums[code] += sqlite3_column_double(batches, 1);
     }
-    sqlite3_stmt* setStock = prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
-    sqlite3_stmt* addStock = prepare(
+    sqlite3_stmt* setStock =
+        raw.prepare("update [商品库存] set [数量]=?1 where [商品编号]=?2 and [收货仓库]=?3");
+    sqlite3_stmt* addStock = raw.prepare(
         "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) values (?2,?3,0,?1,0)");
-    sqlite3_stmt* stocks = prepare("select [数量] from [商品库存] where [商品编号]=?1");
-    sqlite3_stmt* setTotal = prepare("update [商品信息] set [库存数量]=?1 where [商品编号]=?2");
-    text(setStock, 3, wh);
-    text(addStock, 3, wh);
+    sqlite3_stmt* stocks = raw.prepare("select [数量] from [商品库存] where [商品编号]=?1");
+    sqlite3_stmt* setTotal = raw.prepare("update [商品信息] set [库存数量]=?1 where [商品编号]=?2");
+    Raw::text(setStock, 3, wh);
+    Raw::text(addStock, 3, wh);
     for (const std::string& code : goods) {
         sqlite3_bind_double(setStock, 1, sums[code]);
         sqlite3_bind_text(setStock, 2, code.c_str(), -1, SQLITE_STATIC);
@@ -155,50 +142,26 @@ void rawCorrection(db::Connection& conn, const QString& number, const QString& w
         sqlite3_step(setTotal);
         sqlite3_reset(setTotal);
     }
-    for (sqlite3_stmt* st : {lines, set, batches, setStock, addStock, stocks, setTotal})
-        sqlite3_finalize(st);
     conn.exec("update [盘点单] set [盘点状态]='已应用' where [盘点单号]=:n", {{"n", number}});
     conn.exec("update [盘点商品] set [盘点]=1 where [盘点单号]=:n", {{"n", number}});
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    raw.exec("commit");
 }
 
 void BM_CorrectStocktaking(benchmark::State& state) {
     TkelbDMForm& dm = documents();
     db::Connection& conn = dm.mainADOC;
     const QString number = centralCount(conn, 1);
-    std::vector<double> program, raw;
     int lines = 0;
-    bool rawFirst = false;
-    for (auto _ : state) {
-        auto runRaw = [&] {
-            state.PauseTiming();
-            const auto start = Clock::now();
-            rawCorrection(conn, number, gen::kCentralStore);
-            raw.push_back(msSince(start));
-            setPending(conn, number);
-            state.ResumeTiming();
-        };
-        if (rawFirst) runRaw();
-        const auto start = Clock::now();
-        lines = inventory::CorrectStock(conn, number).applied;
-        program.push_back(msSince(start));
-        state.PauseTiming();
-        setPending(conn, number);
-        state.ResumeTiming();
-        if (!rawFirst) runRaw();
-        rawFirst = !rawFirst;
-    }
+    bench::measurePair(state, {[&] { lines = inventory::CorrectStock(conn, number).applied; },
+                               [&] {
+                                   const auto start = bench::Clock::now();
+                                   rawCorrection(conn, number, gen::kCentralStore);
+                                   return bench::msSince(start);
+                               },
+                               {},
+                               [&] { setPending(conn, number); }});
     inventory::DeleteStocktaking(conn, number);
-    const double p = median(program), r = median(raw);
-    state.counters["program_ms"] = p;
-    state.counters["raw_ms"] = r;
-    state.counters["ratio"] = r > 0 ? p / r : 0;
     state.counters["batches"] = lines;
-    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x")
-                       .arg(p, 0, 'f', 1)
-                       .arg(r, 0, 'f', 1)
-                       .arg(r > 0 ? p / r : 0, 0, 'f', 2)
-                       .toStdString());
 }
 BENCHMARK(BM_CorrectStocktaking)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -228,44 +191,26 @@ void BM_UncountedGoods(benchmark::State& state) {
         "commit",
         "select * from [未盘商品] order by [商品编号],[产品批号]",
     };
-    std::vector<double> program, raw;
     int listed = 0;
-    bool rawFirst = false;
-    for (auto _ : state) {
-        auto runRaw = [&] {
-            state.PauseTiming();
-            double ms = 0;
-            for (const QString& sql : rawSteps) {
-                db::Params used;
-                for (const QString& p : {QStringLiteral("pddh"), QStringLiteral("ckmc")})
-                    if (sql.contains(":" + p)) used.insert(p, params.value(p));
-                ms += bench::stepRaw(conn, sql, used).ms;
-            }
-            raw.push_back(ms);
-            state.ResumeTiming();
-        };
-        if (rawFirst) runRaw();
-        const auto start = Clock::now();
-        listed = inventory::BuildUncountedGoods(conn, number, gen::kCentralStore).listed;
-        window.openList();
-        program.push_back(msSince(start));
-        state.PauseTiming();
-        data.ADODS_wpsp.close();
-        state.ResumeTiming();
-        if (!rawFirst) runRaw();
-        rawFirst = !rawFirst;
-    }
+    bench::measurePair(state,
+                       {[&] {
+                            listed = inventory::BuildUncountedGoods(conn, number, gen::kCentralStore).listed;
+                            window.openList();
+                        },
+                        [&] {
+                            double ms = 0;
+                            for (const QString& sql : rawSteps) {
+                                db::Params used;
+                                for (const QString& p : {QStringLiteral("pddh"), QStringLiteral("ckmc")})
+                                    if (sql.contains(":" + p)) used.insert(p, params.value(p));
+                                ms += bench::stepRaw(conn, sql, used).ms;
+                            }
+                            return ms;
+                        },
+                        {},
+                        [&] { data.ADODS_wpsp.close(); }});
     inventory::DeleteStocktaking(conn, number);
-    const double p = median(program), r = median(raw);
-    state.counters["program_ms"] = p;
-    state.counters["raw_ms"] = r;
-    state.counters["ratio"] = r > 0 ? p / r : 0;
     state.counters["listed"] = listed;
-    state.SetLabel(QStringLiteral("program %1 ms, raw %2 ms, %3x")
-                       .arg(p, 0, 'f', 1)
-                       .arg(r, 0, 'f', 1)
-                       .arg(r > 0 ? p / r : 0, 0, 'f', 2)
-                       .toStdString());
 }
 BENCHMARK(BM_UncountedGoods)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,25 +1,14 @@
 #pragma once
 // The printed loss or surplus document: warehouse, date and number at the head, one boxed row per line with
 // its remark, the sum of the quantities, the document remark, the handler and the operator. No price or
-// amount is printed. The caller sets the labels.
-#include "platform/report/definition.h"
-#include "platform/report/layout.h"
-
-namespace kelb::db {
-class Dataset;
-}
+// amount is printed. The caller sets the labels; QRLabel3 and QRLabel8 are the warehouse's caption and name.
+#include "inventory/docreport.h"
 
 namespace kelb {
 
-class TbsbyreportForm {
+class TbsbyreportForm : public inventory::DocumentReport {
 public:
     TbsbyreportForm();
-
-    report::Report QuickRep1;
-
-    void setLabel(const QString& name, const QString& text);
-    report::LaidOutReport layout(const db::Dataset& lines);
-    void preview(const db::Dataset& lines);
 };
 
 } // namespace kelb

@@ -7,6 +7,7 @@
 #include "inventory/stockdocs.h"
 #include "inventory/waitcursor.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -297,11 +298,7 @@ void LineDialog::accept() {
         Edit2->setFocus();
         ui::refuse("该批次商品在库存中不存在，请确认该批号是否正确！", ui::Icon::Exclamation);
     }
-    const std::optional<Decimal> quantity = Decimal::parse(Edit1->text().trimmed());
-    if (!quantity || quantity->isNegative()) {
-        Edit1->setFocus();
-        ui::refuse("数量必须是不小于 0 的数字！");
-    }
+    const Decimal quantity = ui::checkedNumber(Edit1, "数量", kQuantityDecimals, ui::Sign::NotNegative);
     if (m_kind.limitToBatch) {
         // The batch also feeds the document's other lines and the other staged rows.
         const QString code = Label11->text();
@@ -315,20 +312,19 @@ void LineDialog::accept() {
         } else if (EditMode == 2 && DocumentLines) {
             taken += stagedFromBatch(*DocumentLines, code, batch, DocumentLines->currentRow());
         }
-        if (*quantity + taken > BatchStock) {
+        if (quantity + taken > BatchStock) {
             Edit1->setFocus();
             ui::refuse("库存数量小于库存调拨数量，不允许调拨！", ui::Icon::Exclamation);
         }
     }
     if (EditMode == 1 && StagedLines)
-        write(*StagedLines, IsNewLine);
+        write(*StagedLines, IsNewLine, quantity);
     else if (EditMode == 2 && DocumentLines)
-        write(*DocumentLines, false);
+        write(*DocumentLines, false, quantity);
     QDialog::accept();
 }
 
-void LineDialog::write(db::Dataset& rows, bool append) {
-    const Decimal quantity = *Decimal::parse(Edit1->text().trimmed());
+void LineDialog::write(db::Dataset& rows, bool append, const Decimal& quantity) {
     if (append) {
         const int position = rows.recordCount() + 1;
         rows.append();

@@ -95,7 +95,7 @@ private:
     void lookupBatch();
     void pickBatch(int row);
     void accept() override;
-    void write(db::Dataset& rows, bool append);
+    void write(db::Dataset& rows, bool append, const Decimal& quantity);
 
     GoodsDialogKind m_kind;
 };

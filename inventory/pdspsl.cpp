@@ -1,8 +1,10 @@
 #include "inventory/pdspsl.h"
 
 #include "app/shell/kelbdm.h"
+#include "inventory/docform.h"
 #include "platform/core/decimal.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
@@ -52,11 +54,8 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
 
 void TpdspslForm::save() {
     if (Edit8->text().trimmed().isEmpty()) Edit8->setText("0");
-    const std::optional<Decimal> counted = Decimal::parse(Edit8->text());
-    if (!counted) {
-        Edit8->setFocus();
-        ui::refuse(QStringLiteral("“%1”不是有效的盘点数量！").arg(Edit8->text()));
-    }
+    // A count may be negative or fractional.
+    const Decimal counted = ui::checkedNumber(Edit8, "盘点数量", inventory::kQuantityDecimals);
     db::Connection& conn = kelbDM().mainADOC;
     if (IsNewLine) {
         conn.exec("insert into [临时盘点商品] "
@@ -69,10 +68,10 @@ void TpdspslForm::save() {
                    {"cpph", Edit6->text()},
                    {"yxqz", Edit7->text()},
                    {"kcsl", Decimal::fromVariant(Edit3->text()).toVariant()},
-                   {"pdsl", counted->toVariant()}});
+                   {"pdsl", counted.toVariant()}});
     } else {
         conn.exec("update [临时盘点商品] set [盘点数量]=:pdsl where [商品编号]=:spbh and [产品批号]=:cpph",
-                  {{"pdsl", counted->toVariant()}, {"spbh", Edit1->text()}, {"cpph", Edit6->text()}});
+                  {{"pdsl", counted.toVariant()}, {"spbh", Edit1->text()}, {"cpph", Edit6->text()}});
     }
     accept();
 }

@@ -6,8 +6,44 @@ namespace kelb::inventory {
 
 namespace {
 
-QString dateText(const QDate& date) {
-    return date.toString(Qt::ISODate);
+// A line of a document's work table as its save reads it: the stock line with goods, quantity, batch, expiry
+// and date set, and the columns the stored line copies.
+struct EnteredLine {
+    purchasing::StockLine stock;
+    QVariant unit, spec, remark;
+};
+
+// What both saves do, in one transaction: the day's number issued, the header written, each line of the
+// work table handed over in table order, and the work table emptied. Returns the number.
+template <class Header, class Line>
+QString saveEntered(db::Connection& conn, const NumberSeries& series, const QDate& date,
+                    const QString& workTable, bool withRemark, Header writeHeader, Line writeLine) {
+    QString number;
+    conn.transaction([&] {
+        number = IssueDayNumber(conn, series, date);
+        const QString day = date.toString(Qt::ISODate);
+        writeHeader(number, day);
+        db::Statement lines(conn,
+                            QStringLiteral("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
+                                           "[商品编号]%1 from [%2] order by rowid")
+                                .arg(withRemark ? QStringLiteral(",[备注]") : QString(), workTable));
+        while (lines.next()) {
+            EnteredLine line;
+            purchasing::StockLine& s = line.stock;
+            s.goodsName = lines.value(0).toString();
+            line.unit = lines.value(1);
+            line.spec = lines.value(2);
+            s.quantity = Decimal::fromVariant(lines.value(3));
+            s.batch = lines.value(4).toString();
+            s.expiry = lines.value(5).toString();
+            s.goodsCode = lines.value(6).toString();
+            if (withRemark) line.remark = lines.value(7);
+            s.date = date;
+            writeLine(line, number, day);
+        }
+        conn.exec(QStringLiteral("delete from [%1]").arg(workTable));
+    });
+    return number;
 }
 
 } // namespace
@@ -24,53 +60,40 @@ QString transferRemark(const QString& outWarehouse, const QString& inWarehouse, 
 }
 
 QString SaveTransfer(db::Connection& conn, const TransferHeader& header) {
-    QString number;
-    conn.transaction([&] {
-        number = IssueDayNumber(conn, transferSeries(), header.date);
-        const QString day = dateText(header.date);
-        conn.exec(
-            "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],[备注]) "
-            "values(:dbdh,:dcck,:drck,:dbrq,:jbr,:czy,:bz)",
-            {{"dbdh", number},
-             {"dcck", header.outWarehouse},
-             {"drck", header.inWarehouse},
-             {"dbrq", day},
-             {"jbr", header.handler},
-             {"czy", header.operatorName},
-             {"bz", header.remark}});
-        db::Statement lines(conn,
-                            "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[商品编号] "
-                            "from [临时借货单] order by rowid");
-        db::Statement insert(conn,
-                             "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
-                             "[单位],[规格型号],[产品批号],[有效期至]) "
-                             "values(:dbrq,:dbdh,:spbh,:spmc,:sl,:dw,:ggxh,:cpph,:yxqz)");
-        while (lines.next()) {
-            purchasing::StockLine s;
-            s.goodsName = lines.value(0).toString();
-            s.quantity = Decimal::fromVariant(lines.value(3));
-            s.batch = lines.value(4).toString();
-            s.expiry = lines.value(5).toString();
-            s.goodsCode = lines.value(6).toString();
+    db::Statement insert(conn, "insert into [调拨单明细] ([调拨日期],[调拨单号],[商品编号],[商品名称],[数量],"
+                               "[单位],[规格型号],[产品批号],[有效期至]) "
+                               "values(:dbrq,:dbdh,:spbh,:spmc,:sl,:dw,:ggxh,:cpph,:yxqz)");
+    return saveEntered(
+        conn, transferSeries(), header.date, QStringLiteral("临时借货单"), false,
+        [&](const QString& number, const QString& day) {
+            conn.exec(
+                "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],[备注]) "
+                "values(:dbdh,:dcck,:drck,:dbrq,:jbr,:czy,:bz)",
+                {{"dbdh", number},
+                 {"dcck", header.outWarehouse},
+                 {"drck", header.inWarehouse},
+                 {"dbrq", day},
+                 {"jbr", header.handler},
+                 {"czy", header.operatorName},
+                 {"bz", header.remark}});
+        },
+        [&](EnteredLine& line, const QString& number, const QString& day) {
+            purchasing::StockLine& s = line.stock;
             s.warehouse = header.outWarehouse;
             s.warehouseEntered = header.inWarehouse;
-            s.date = header.date;
             insert.reset();
             insert.bind({{"dbrq", day},
                          {"dbdh", number},
                          {"spbh", s.goodsCode},
                          {"spmc", s.goodsName},
                          {"sl", s.quantity.toVariant()},
-                         {"dw", lines.value(1)},
-                         {"ggxh", lines.value(2)},
+                         {"dw", line.unit},
+                         {"ggxh", line.spec},
                          {"cpph", s.batch},
                          {"yxqz", s.expiry}});
             insert.exec();
             purchasing::PostStockLine(conn, purchasing::StockKind::Transfer, s);
-        }
-        conn.exec("delete from [临时借货单]");
-    });
-    return number;
+        });
 }
 
 // --- Loss and surplus ---
@@ -88,37 +111,28 @@ NumberSeries lossSeries(LossKind kind) {
 
 QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& header) {
     const LossKindInfo& k = lossKindInfo(kind);
-    QString number;
-    conn.transaction([&] {
-        number = IssueDayNumber(conn, lossSeries(kind), header.date);
-        const QString day = dateText(header.date);
-        conn.exec(QStringLiteral("insert into [%1] ([%2],[%3],[仓库名称],[经办人],[操作员],[备注]) "
-                                 "values(:dh,:rq,:ckmc,:jbr,:czy,:bz)")
-                      .arg(k.headerTable, k.numberColumn, k.dateColumn),
-                  {{"dh", number},
-                   {"rq", day},
-                   {"ckmc", header.warehouse},
-                   {"jbr", header.handler},
-                   {"czy", header.operatorName},
-                   {"bz", header.remark}});
-        db::Statement lines(
-            conn, "select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],[备注],[商品编号] "
-                  "from [临时报损单] order by rowid");
-        db::Statement cost(conn, "select [成本价] from [商品信息] where [商品编号]=:spbh");
-        db::Statement insert(
-            conn, QStringLiteral("insert into [%1] ([%2],[%3],[商品编号],[商品名称],[单价],[数量],"
-                                 "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
-                                 "values(:rq,:dh,:spbh,:spmc,:dj,:sl,:zje,:dw,:ggxh,:cpph,:yxqz,:bz)")
-                      .arg(k.linesTable, k.dateColumn, k.numberColumn));
-        while (lines.next()) {
-            purchasing::StockLine s;
-            s.goodsName = lines.value(0).toString();
-            s.quantity = Decimal::fromVariant(lines.value(3));
-            s.batch = lines.value(4).toString();
-            s.expiry = lines.value(5).toString();
-            s.goodsCode = lines.value(7).toString();
+    db::Statement cost(conn, "select [成本价] from [商品信息] where [商品编号]=:spbh");
+    db::Statement insert(conn,
+                         QStringLiteral("insert into [%1] ([%2],[%3],[商品编号],[商品名称],[单价],[数量],"
+                                        "[总金额],[单位],[规格型号],[产品批号],[有效期至],[备注]) "
+                                        "values(:rq,:dh,:spbh,:spmc,:dj,:sl,:zje,:dw,:ggxh,:cpph,:yxqz,:bz)")
+                             .arg(k.linesTable, k.dateColumn, k.numberColumn));
+    return saveEntered(
+        conn, lossSeries(kind), header.date, QStringLiteral("临时报损单"), true,
+        [&](const QString& number, const QString& day) {
+            conn.exec(QStringLiteral("insert into [%1] ([%2],[%3],[仓库名称],[经办人],[操作员],[备注]) "
+                                     "values(:dh,:rq,:ckmc,:jbr,:czy,:bz)")
+                          .arg(k.headerTable, k.numberColumn, k.dateColumn),
+                      {{"dh", number},
+                       {"rq", day},
+                       {"ckmc", header.warehouse},
+                       {"jbr", header.handler},
+                       {"czy", header.operatorName},
+                       {"bz", header.remark}});
+        },
+        [&](EnteredLine& line, const QString& number, const QString& day) {
+            purchasing::StockLine& s = line.stock;
             s.warehouse = header.warehouse;
-            s.date = header.date;
             cost.reset();
             cost.bind({{"spbh", s.goodsCode}});
             s.price = cost.next() ? Decimal::fromVariant(cost.value(0)) : Decimal();
@@ -131,19 +145,16 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                          {"dj", s.price.toVariant()},
                          {"sl", s.quantity.toVariant()},
                          {"zje", s.amount.toVariant()},
-                         {"dw", lines.value(1)},
-                         {"ggxh", lines.value(2)},
+                         {"dw", line.unit},
+                         {"ggxh", line.spec},
                          {"cpph", s.batch},
                          {"yxqz", s.expiry},
-                         {"bz", lines.value(6)}});
+                         {"bz", line.remark}});
             insert.exec();
             purchasing::PostStockLine(
                 conn, kind == LossKind::Loss ? purchasing::StockKind::Loss : purchasing::StockKind::Surplus,
                 s);
-        }
-        conn.exec("delete from [临时报损单]");
-    });
-    return number;
+        });
 }
 
 // --- Line dialogs ---

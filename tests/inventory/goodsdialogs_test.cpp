@@ -111,10 +111,60 @@ TEST_F(GoodsDialogs, StagedRowsCarryTheirRemarkAndDeletingRenumbers) {
         click(d.BitBtn4);
     });
     click(form->BitBtn1);
-    EXPECT_EQ(prompts.texts(), QStringList({"是否要删除该商品信息？", "是否要删除该商品信息？",
-                                            "数量必须是不小于 0 的数字！"}));
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"是否要删除该商品信息？", "是否要删除该商品信息？", "数量不是有效的数字！"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "备注"), QStringList({"二", "三"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "序号"), QStringList({"1", "2"}));
+}
+
+// The quantity box takes what a stored number keeps exactly, to four places, and nothing below zero; each
+// refusal names the box, keeps the dialog open with the focus on the box and writes nothing.
+TEST_F(GoodsDialogs, TheQuantityBoxRefusesWhatIsNotANumberOrOutOfRange) {
+    const struct {
+        const char* typed;
+        const char* message; // none: the quantity is written as typed
+    } cases[] = {
+        {"1..2", "数量不是有效的数字！"},
+        {".", "数量不是有效的数字！"},
+        {"-1", "数量不能小于0！"},
+        {"100000000000", "数量超出范围：必须小于100000000000！"},
+        {"123456789012345678901234567890123456789", "数量超出范围：必须小于100000000000！"},
+        {"99999999999.9999", nullptr},
+        {"0.0001", nullptr},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        modals.then<TbsbyzjspForm>([&](TbsbyzjspForm& d) {
+            modals.then<TbsbyxgspForm>([&](TbsbyxgspForm& l) {
+                l.Edit1->setText(c.typed);
+                click(l.BitBtn1);
+                if (c.message) {
+                    EXPECT_TRUE(l.isVisible()) << c.typed;
+                    EXPECT_EQ(l.focusWidget(), l.Edit1) << c.typed;
+                    click(l.BitBtn2);
+                }
+            });
+            doubleClickCell(d.DBGrid1, 0);
+            const QStringList staged = column(d.ADODS_tmpxzbsd, "数量");
+            if (c.message)
+                EXPECT_TRUE(staged.isEmpty()) << c.typed;
+            else
+                EXPECT_EQ(staged.size() == 1 ? Decimal::fromVariant(d.ADODS_tmpxzbsd.value("数量"))
+                                             : Decimal(),
+                          *Decimal::parse(c.typed))
+                    << c.typed;
+            d.reject(); // the close box: nothing is copied into the document
+        });
+        click(form->BitBtn1);
+        ASSERT_TRUE(modals.done()) << c.typed;
+        if (c.message) {
+            ASSERT_EQ(prompts.shown().size(), 1u) << c.typed;
+            EXPECT_EQ(prompts.last(), c.message) << c.typed;
+            EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error) << c.typed;
+        } else {
+            EXPECT_TRUE(prompts.shown().empty()) << c.typed;
+        }
+    }
 }
 
 } // namespace

@@ -321,6 +321,49 @@ TEST_F(StocktakingWindow, TheCountBoxTakesNegativeAndFractionalNumbersAndRefuses
     EXPECT_EQ(column(data().ADODS_tmppdsp, "盘点数量"), QStringList({"0"}));
 }
 
+// A count may be negative, but must stay within what a stored number keeps exactly to four places.
+TEST_F(StocktakingWindow, TheCountBoxRefusesNumbersOutOfRangeWithTheBound) {
+    open();
+    chooseWarehouse(kStore);
+    const struct {
+        const char* batch; // of G1; each accepted count takes a batch of its own
+        const char* typed;
+        const char* message; // none: the count is written as typed
+    } cases[] = {
+        {"B1", "1.2.3", "盘点数量不是有效的数字！"},
+        {"B1", "100000000000", "盘点数量超出范围：必须大于-100000000000且小于100000000000！"},
+        {"B1", "-100000000000", "盘点数量超出范围：必须大于-100000000000且小于100000000000！"},
+        {"B1", "-99999999999.9999", nullptr},
+        {"B2", "99999999999.9999", nullptr},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        const int before = db.count("临时盘点商品");
+        clickCell(form->DBGrid1, rowOf(data().ADOQ_pdsysp, "G1", c.batch));
+        modals.then<TpdspslForm>([&](TpdspslForm& f) {
+            f.Edit8->setText(c.typed);
+            click(f.BitBtn1);
+            if (!c.message) return;
+            EXPECT_TRUE(f.isVisible()) << c.typed;
+            EXPECT_EQ(f.focusWidget(), f.Edit8) << c.typed;
+            click(f.BitBtn2);
+        });
+        click(form->BitBtn1);
+        ASSERT_TRUE(modals.done()) << c.typed;
+        if (c.message) {
+            ASSERT_EQ(prompts.shown().size(), 1u) << c.typed;
+            EXPECT_EQ(prompts.last(), c.message) << c.typed;
+            EXPECT_EQ(db.count("临时盘点商品"), before) << c.typed;
+        } else {
+            EXPECT_TRUE(prompts.shown().empty()) << c.typed;
+            EXPECT_EQ(Decimal::fromVariant(db.scalar(
+                          "select [盘点数量] from [临时盘点商品] where [产品批号]=:b", {{"b", c.batch}})),
+                      *Decimal::parse(c.typed))
+                << c.typed;
+        }
+    }
+}
+
 TEST_F(StocktakingWindow, RemovingTheLastCountedBatchUnlocksWarehouseAndDate) {
     open();
     chooseWarehouse(kStore);
