@@ -1,0 +1,148 @@
+#include "bench/ratio.h"
+
+#include <QDate>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+namespace kelb::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void check(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK) throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void bindRaw(sqlite3* db, sqlite3_stmt* st, const db::Params& params) {
+    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        const auto it = name ? params.constFind(QString::fromUtf8(name + 1)) : params.constEnd();
+        if (it == params.constEnd()) throw db::DbError(QStringLiteral("参数 %1 没有值").arg(name));
+        const QVariant& v = *it;
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i, v.toDouble());
+                break;
+            default: {
+                const QByteArray t = v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8()
+                                                                    : v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        check(db, rc);
+    }
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+} // namespace
+
+RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& params) {
+    sqlite3* db = conn.handle();
+    if (!db) throw db::DbError(QStringLiteral("数据库连接未打开"));
+    const QByteArray text = sql.toUtf8();
+    const auto start = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    check(db, sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr));
+    RawRun run;
+    // Every column is read as the engine holds it, so the engine decodes all of each row.
+    quint64 sink = 0;
+    try {
+        bindRaw(db, st, params);
+        const int n = sqlite3_column_count(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++run.rows;
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    sink += quint64(sqlite3_column_int64(st, i));
+                    break;
+                case SQLITE_FLOAT:
+                    sink += quint64(sqlite3_column_double(st, i) != 0);
+                    break;
+                case SQLITE_TEXT:
+                    sink += quint64(sqlite3_column_bytes(st, i)) + *sqlite3_column_text(st, i);
+                    break;
+                case SQLITE_BLOB:
+                    sink += quint64(sqlite3_column_bytes(st, i));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) check(db, rc);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sink);
+    run.ms = msSince(start);
+    return run;
+}
+
+void measureRatio(benchmark::State& state, db::Connection& conn, const Road& road) {
+    std::vector<double> program, raw;
+    qint64 rows = 0;
+    bool rawFirst = false;
+    for (auto _ : state) {
+        auto runRaw = [&] {
+            state.PauseTiming();
+            const RawRun r = stepRaw(conn, road.sql, road.params);
+            raw.push_back(r.ms);
+            rows = r.rows;
+            state.ResumeTiming();
+        };
+        if (rawFirst) runRaw();
+        const auto start = Clock::now();
+        road.program();
+        program.push_back(msSince(start));
+        if (road.after) {
+            state.PauseTiming();
+            road.after();
+            state.ResumeTiming();
+        }
+        if (!rawFirst) runRaw();
+        rawFirst = !rawFirst;
+    }
+    const double p = median(program), r = median(raw);
+    state.counters["program_ms"] = p;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? p / r : 0;
+    state.counters["raw_rows"] = double(rows);
+    char label[96];
+    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
+    state.SetLabel(label);
+}
+
+} // namespace kelb::bench

@@ -1,0 +1,50 @@
+#pragma once
+// Measuring a road through the program beside the same SQL stepped raw through the engine.
+//
+// A road that is SQL at heart (opening a dataset, a window that lists a table, a filter that an index
+// would answer) is timed in the same run as its SQL prepared, stepped to the last row with every column
+// read, and finalised through the SQLCipher C API on the same connection handle: same file, key, page
+// size and page cache. Each iteration runs both, and which runs first alternates, so that neither profits
+// from pages the other brought in or pays for a cold cache alone. The ratio is what a road is held to.
+//
+//     static void BM_OpenGoods(benchmark::State& state) {
+//         TkelbDMForm& dm = bench::openScale("large");
+//         db::Dataset ds(dm.mainADOC, "goods", "select * from [商品信息]");
+//         bench::measureRatio(state, dm.mainADOC, {"select * from [商品信息]", {}, [&] { ds.open(); }});
+//     }
+//     BENCHMARK(BM_OpenGoods)->Unit(benchmark::kMillisecond)->Iterations(10);
+//
+// Reported per benchmark: the counters program_ms and raw_ms (medians over the iterations), ratio
+// (program_ms / raw_ms) and raw_rows, and a label "program 12.3 ms, raw 4.5 ms, 2.73x". The benchmark's
+// own time column covers the program's road only.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace kelb::bench {
+
+struct Road {
+    // The SQL the road comes down to, with its named parameters (written without ':', as db::Params).
+    QString sql;
+    db::Params params;
+    // The road through the program; timed.
+    std::function<void()> program;
+    // Run after each program run, untimed: what undoes the road (closing a window, clearing a filter).
+    std::function<void()> after = {};
+};
+
+struct RawRun {
+    double ms = 0;
+    qint64 rows = 0;
+};
+
+// Prepares `sql` on the open handle, binds `params` (NULL, integers, reals, texts, dates as yyyy-MM-dd),
+// steps every row reading every column by its type, and finalises. Throws db::DbError on an engine error.
+RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& params = {});
+
+// The benchmark loop itself: call it in place of `for (auto _ : state)`.
+void measureRatio(benchmark::State& state, db::Connection& conn, const Road& road);
+
+} // namespace kelb::bench
