@@ -1,5 +1,6 @@
 // Datasets and a new database at the large scale (50,000 goods).
 #include "bench/benchdb.h"
+#include "bench/ratio.h"
 #include "schema/newdb.h"
 
 #include <QTemporaryDir>
@@ -9,18 +10,19 @@ using namespace kelb;
 
 static void BM_OpenGoodsList(benchmark::State& state) {
     TkelbDMForm& dm = bench::openScale("large");
-    db::Dataset ds(dm.mainADOC, "goods", "select * from [商品信息] order by [商品编号]");
+    const QString sql = "select * from [商品信息] order by [商品编号]";
+    db::Dataset ds(dm.mainADOC, "goods", sql);
     bench::resetPeakMemory();
     const double before = bench::peakMemoryMiB();
-    for (auto _ : state) {
-        ds.open();
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
+    bench::measureRatio(state, dm.mainADOC, {sql, {}, [&] {
+                                                 ds.open();
+                                                 benchmark::DoNotOptimize(ds.recordCount());
+                                             }});
     state.counters["rows"] = ds.recordCount();
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
     state.counters["held_MiB"] = bench::peakMemoryMiB() - before;
 }
-BENCHMARK(BM_OpenGoodsList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenGoodsList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_FilterGoodsThreeContains(benchmark::State& state) {
     TkelbDMForm& dm = bench::openScale("large");

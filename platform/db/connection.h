@@ -58,6 +58,8 @@ public:
     // next step; lets callers share repeated texts instead of allocating each one.
     int columnType(int i) const;
     QByteArrayView textBytes(int i) const;
+    // The engine's statement, for readers that take the columns of each row straight from it.
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     Connection& m_conn;
