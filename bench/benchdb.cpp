@@ -15,7 +15,11 @@ namespace kelb::bench {
 TkelbDMForm& openScale(const QString& name) {
     static std::unique_ptr<TkelbDMForm> dm;
     static QString openName;
-    if (dm && openName == name) return *dm;
+    if (dm && openName == name) {
+        // A program made and destroyed since (the start-up benchmarks) took the data module's place.
+        setKelbDM(dm.get());
+        return *dm;
+    }
     QString root = qEnvironmentVariable("KELB_BENCH_DIR");
     if (root.isEmpty()) root = QStringLiteral("/tmp/kelb-bench");
     const QString folder = root + "/" + name;
