@@ -43,13 +43,18 @@ TkelbDMForm& openScale(const QString& name) {
     return *dm;
 }
 
-double peakMemoryMiB() {
+namespace {
+double statusMiB(const QByteArray& key) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+} // namespace
+
+double peakMemoryMiB() { return statusMiB("VmHWM:"); }
+double currentMemoryMiB() { return statusMiB("VmRSS:"); }
 
 bool resetPeakMemory() {
     QFile f("/proc/self/clear_refs");

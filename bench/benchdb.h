@@ -12,8 +12,9 @@ namespace kelb::bench {
 // Opens (making it first when missing) the database of the named scale: "large" or "documents".
 TkelbDMForm& openScale(const QString& name);
 
-// Peak resident memory of the process so far, in MiB (VmHWM).
+// Peak resident memory of the process so far, in MiB (VmHWM), and the resident memory now (VmRSS).
 double peakMemoryMiB();
+double currentMemoryMiB();
 // Resets the peak so the next reading covers only what follows (Linux clear_refs), false when unsupported.
 bool resetPeakMemory();
 

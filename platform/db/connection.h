@@ -97,6 +97,10 @@ public:
     // Consistent encrypted copy of the open database into a new file (same key), for backups and compaction.
     void copyTo(const QString& target, bool compact) const;
 
+    // Gives back the memory of the page cache (pages are read and decrypted again when next needed), for
+    // after a one-off pass over a large table.
+    void releaseCache();
+
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
 

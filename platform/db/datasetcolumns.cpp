@@ -28,6 +28,15 @@ void ColumnStore::release() {
     std::vector<std::uint8_t>().swap(m_removed);
 }
 
+void ColumnStore::reserve(int rows, size_t textBytes) {
+    for (Column& c : m_columns) {
+        c.types.reserve(rows);
+        c.cells.reserve(rows);
+    }
+    m_removed.reserve(rows);
+    m_bytes.reserve(textBytes);
+}
+
 ColumnStore::Cell ColumnStore::spanOf(const char* data, qsizetype size) {
     const size_t at = m_bytes.size();
     if (at + size_t(size) > std::numeric_limits<std::uint32_t>::max())

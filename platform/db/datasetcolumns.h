@@ -22,6 +22,10 @@ public:
     void reset(int columns);
     // Drops every row and frees the storage.
     void release();
+    // Makes room for this many rows and bytes of text, so that loading a result of about that size does not
+    // move what it has loaded.
+    void reserve(int rows, size_t textBytes);
+    size_t textBytes() const { return m_bytes.size(); }
 
     int rowCount() const { return int(m_removed.size()); }
     int columnCount() const { return int(m_columns.size()); }
