@@ -141,7 +141,7 @@ void measureRatio(benchmark::State& state, db::Connection& conn, const Road& roa
     state.counters["ratio"] = r > 0 ? p / r : 0;
     state.counters["raw_rows"] = double(rows);
     char label[96];
-    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
+    std::snprintf(label, sizeof label, "program %.3g ms, raw %.3g ms, %.2fx", p, r, r > 0 ? p / r : 0);
     state.SetLabel(label);
 }
 
