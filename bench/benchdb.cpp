@@ -31,7 +31,9 @@ TkelbDMForm& openScale(const QString& name) {
         std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
         dm = std::make_unique<TkelbDMForm>();
         dm->openDatabase();
-        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments() : gen::Scale::large());
+        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments()
+                                : name == "tenth"   ? gen::Scale::tenth()
+                                                    : gen::Scale::large());
         QFile ready(folder + "/data/kelb.vqd.ready");
         ready.open(QIODevice::WriteOnly);
     } else {
@@ -52,6 +54,11 @@ double statusMiB(const QByteArray& key) {
     return 0;
 }
 } // namespace
+
+QString mainScale() {
+    const QString name = qEnvironmentVariable("KELB_BENCH_SCALE");
+    return name.isEmpty() ? QStringLiteral("large") : name;
+}
 
 double peakMemoryMiB() { return statusMiB("VmHWM:"); }
 double currentMemoryMiB() { return statusMiB("VmRSS:"); }

@@ -9,7 +9,7 @@
 using namespace kelb;
 
 static void BM_OpenGoodsList(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("large");
+    TkelbDMForm& dm = bench::openScale(bench::mainScale());
     const QString sql = "select * from [商品信息] order by [商品编号]";
     db::Dataset ds(dm.mainADOC, "goods", sql);
     bench::resetPeakMemory();
@@ -27,7 +27,7 @@ BENCHMARK(BM_OpenGoodsList)->Unit(benchmark::kMillisecond)->Iterations(10);
 // The goods search: three contains-tests over the loaded rows, beside the engine answering the same
 // question with LIKE over the table.
 static void BM_FilterGoodsThreeContains(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("large");
+    TkelbDMForm& dm = bench::openScale(bench::mainScale());
     db::Dataset ds(dm.mainADOC, "goods", "select * from [商品信息] order by [商品编号]");
     ds.open();
     const QStringList texts = {"阿莫", "py12", "0099", "维生素", "zz"};
@@ -49,7 +49,7 @@ BENCHMARK(BM_FilterGoodsThreeContains)->Unit(benchmark::kMillisecond)->DenseRang
 
 // A category click: equality on the integer 类别编号 over the loaded rows, beside the indexed select.
 static void BM_FilterCategoryEquals(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("large");
+    TkelbDMForm& dm = bench::openScale(bench::mainScale());
     db::Dataset ds(dm.mainADOC, "goods", "select * from [商品信息] order by [商品编号]");
     ds.open();
     const qlonglong category = dm.mainADOC.scalar("select [类别编号] from [商品信息] where [编号] = 1000").toLongLong();

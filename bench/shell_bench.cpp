@@ -26,7 +26,7 @@ std::unique_ptr<Program> startedProgram() {
 } // namespace
 
 static void BM_BuildExpiryList(benchmark::State& state) {
-    bench::openScale("large");
+    bench::openScale(bench::mainScale());
     int rows = 0;
     for (auto _ : state) rows = BuildExpiryList(30);
     state.counters["listed"] = rows;
@@ -35,7 +35,7 @@ BENCHMARK(BM_BuildExpiryList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // From the program's start to the login form on screen: splash, connection, forms, input method.
 static void BM_StartToLoginWindow(benchmark::State& state) {
-    bench::openScale("large");
+    bench::openScale(bench::mainScale());
     for (auto _ : state) {
         Program program(*qApp);
         if (!program.start()) state.SkipWithError("start-up failed");
@@ -50,7 +50,7 @@ BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // "用户登录" to the main window on screen, the expiry list built.
 static void BM_SignInToMainWindow(benchmark::State& state) {
-    bench::openScale("large");
+    bench::openScale(bench::mainScale());
     for (auto _ : state) {
         state.PauseTiming();
         auto program = startedProgram();
@@ -69,13 +69,13 @@ static void BM_SignInToMainWindow(benchmark::State& state) {
 BENCHMARK(BM_SignInToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_PasswordCheck(benchmark::State& state) {
-    bench::openScale("large");
+    bench::openScale(bench::mainScale());
     for (auto _ : state) benchmark::DoNotOptimize(checkOperator(QStringLiteral("超级用户"), QStringLiteral("bench"), false));
 }
 BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_ShowMainWindow(benchmark::State& state) {
-    bench::openScale("large");
+    bench::openScale(bench::mainScale());
     for (auto _ : state) {
         state.PauseTiming();
         auto program = startedProgram();
@@ -94,7 +94,7 @@ BENCHMARK(BM_ShowMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 // program's own figure run it alone (--benchmark_filter=GoodsWindowFromMenu): the benchmarks before it
 // leave their own memory behind.
 static void BM_GoodsWindowFromMenu(benchmark::State& state) {
-    TkelbDMForm& generated = bench::openScale("large");
+    TkelbDMForm& generated = bench::openScale(bench::mainScale());
     generated.closeDatabase(); // only the program's own connection is open while measuring
     malloc_trim(0);
     bench::resetPeakMemory();
