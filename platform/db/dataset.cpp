@@ -117,7 +117,7 @@ void Dataset::closeResult(bool releaseStorage) {
     if (releaseStorage)
         m_store.release();
     else
-        m_store.reset(0);
+        m_store.clearRows();
     m_rowValues = {};
     m_visible.clear();
     m_fields.clear();

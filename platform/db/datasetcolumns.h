@@ -20,6 +20,8 @@ public:
 
     // Drops every row and sets the number of columns; the storage keeps its capacity for the next result.
     void reset(int columns);
+    // Drops every row, keeping the columns and the capacity.
+    void clearRows() { reset(columnCount()); }
     // Drops every row and frees the storage.
     void release();
     // Makes room for this many rows and bytes of text, so that loading a result of about that size does not
