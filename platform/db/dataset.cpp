@@ -70,7 +70,6 @@ Dataset::Dataset(Connection& conn, QString name, QString sql, QObject* parent)
 
 void Dataset::setSql(const QString& sql) {
     close();
-    m_sizeHint = {};
     m_sql = sql;
     m_params.clear();
 }
@@ -91,11 +90,8 @@ void Dataset::open() {
         columns << st.originColumn(i);
     }
     m_store.reset(n);
-    // The last result of the same query is the best guess of this one's size.
-    m_store.reserve(m_sizeHint.rows + m_sizeHint.rows / 8, m_sizeHint.bytes + m_sizeHint.bytes / 8);
     sqlite3_stmt* stmt = st.handle();
     while (st.next()) m_store.appendRow(stmt);
-    m_sizeHint = {m_store.rowCount(), m_store.textBytes()};
     m_fields = std::move(fields);
     m_fieldTables = std::move(tables);
     m_fieldColumns = std::move(columns);

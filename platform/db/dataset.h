@@ -112,10 +112,6 @@ private:
     QStringList m_fields;
     QStringList m_fieldTables, m_fieldColumns;
     ColumnStore m_store;
-    struct {
-        int rows = 0;
-        size_t bytes = 0;
-    } m_sizeHint; // of the last result
     mutable QVector<QVariant> m_rowValues; // what rowValues() last returned
     std::vector<int> m_visible;
     std::optional<Filter> m_filter;

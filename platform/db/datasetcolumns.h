@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -14,22 +15,18 @@ namespace kelb::db {
 
 class ColumnStore {
 public:
-    // What a cell holds. Other keeps a value set by the program (an edit) whose type the engine has no
-    // storage for, exactly as it was given.
+    // What a cell holds. Other keeps a value exactly as it was given: one set by the program (an edit) whose
+    // type the engine has no storage for, or a text too long for the shared text blocks.
     enum Type : std::uint8_t { Null, Integer, Real, Text, Blob, Other };
 
-    // Drops every row and sets the number of columns; the storage keeps its capacity for the next result.
+    // Drops every row and sets the number of columns; the storage keeps its blocks for the next result.
     void reset(int columns);
-    // Drops every row, keeping the columns and the capacity.
+    // Drops every row, keeping the columns and the blocks.
     void clearRows() { reset(columnCount()); }
     // Drops every row and frees the storage.
     void release();
-    // Makes room for this many rows and bytes of text, so that loading a result of about that size does not
-    // move what it has loaded.
-    void reserve(int rows, size_t textBytes);
-    size_t textBytes() const { return m_bytes.size(); }
 
-    int rowCount() const { return int(m_removed.size()); }
+    int rowCount() const { return m_rows; }
     int columnCount() const { return int(m_columns.size()); }
 
     // Appends the current row of a stepped statement (every column of it).
@@ -41,16 +38,17 @@ public:
     bool isRemoved(int row) const { return m_removed[row] != 0; }
     void setRemoved(int row, bool removed) { m_removed[row] = removed ? 1 : 0; }
 
-    Type type(int row, int column) const { return Type(m_columns[column].types[row]); }
-    qint64 integer(int row, int column) const { return m_columns[column].cells[row].integer; }
-    double real(int row, int column) const { return m_columns[column].cells[row].real; }
+    Type type(int row, int column) const { return Type(block(row, column).types[row & kRowMask]); }
+    qint64 integer(int row, int column) const { return cell(row, column).integer; }
+    double real(int row, int column) const { return cell(row, column).real; }
     // The UTF-8 bytes of a Text cell (the raw bytes of a Blob).
     QByteArrayView bytes(int row, int column) const {
-        const Cell& c = m_columns[column].cells[row];
+        const Cell& c = cell(row, column);
         if (c.span.length == 0) return QByteArrayView("", 0);
-        return QByteArrayView(m_bytes.data() + c.span.offset, c.span.length);
+        return QByteArrayView(m_chunks[c.span.offset >> kChunkBits].get() + (c.span.offset & kChunkMask),
+                              c.span.length);
     }
-    const QVariant& other(int row, int column) const { return m_others[m_columns[column].cells[row].other]; }
+    const QVariant& other(int row, int column) const { return m_others[cell(row, column).other]; }
 
     // The cell as a value: NULL ↔ invalid QVariant, INTEGER ↔ qlonglong, REAL ↔ double, TEXT ↔ QString,
     // BLOB ↔ QByteArray, and a value set by the program as it was set.
@@ -58,24 +56,47 @@ public:
     QVector<QVariant> row(int row) const;
 
 private:
+    // Rows are kept in blocks and texts in chunks of fixed size, so that loading never moves what it has
+    // loaded, and a result replacing another reuses the memory the other one had.
+    static constexpr int kRowBits = 12;
+    static constexpr int kRowMask = (1 << kRowBits) - 1;
+    static constexpr int kChunkBits = 20;
+    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+
     union Cell {
         qint64 integer;
         double real;
         struct {
-            std::uint32_t offset, length;
+            std::uint32_t offset, length; // offset: chunk << kChunkBits | position in the chunk
         } span;
         std::uint64_t other;
     };
-    struct Column {
-        std::vector<std::uint8_t> types;
-        std::vector<Cell> cells;
+    struct Block {
+        std::uint8_t types[1 << kRowBits];
+        Cell cells[1 << kRowBits];
     };
-    Cell spanOf(const char* data, qsizetype size);
-    void store(Column& column, int row, const QVariant& value);
+    struct Column {
+        std::vector<std::unique_ptr<Block>> blocks;
+    };
+    const Block& block(int row, int column) const { return *m_columns[column].blocks[row >> kRowBits]; }
+    const Cell& cell(int row, int column) const { return block(row, column).cells[row & kRowMask]; }
+    // Makes room for row `m_rows` in every column.
+    void addRow();
+    void put(int row, int column, Type type, Cell cell) {
+        Block& b = *m_columns[column].blocks[row >> kRowBits];
+        b.types[row & kRowMask] = type;
+        b.cells[row & kRowMask] = cell;
+    }
+    // Copies bytes into the text chunks; false when they are too long for a chunk.
+    bool copyBytes(const char* data, qsizetype size, Cell& cell);
+    void store(int row, int column, const QVariant& value);
 
     std::vector<Column> m_columns;
-    std::vector<char> m_bytes;        // texts and blobs of every column
-    std::vector<QVariant> m_others;   // values of type Other
+    int m_rows = 0;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    size_t m_chunk = 0;     // the chunk being filled
+    std::uint32_t m_used = 0; // bytes used in it
+    std::vector<QVariant> m_others; // values of type Other
     std::vector<std::uint8_t> m_removed;
 };
 

@@ -222,3 +222,37 @@ TEST_F(StorageFixture, ReopeningReplacesTheRowsAndEditsKeepTheirValues) {
     EXPECT_THROW(ds.value(0, 5), std::out_of_range);
     EXPECT_THROW(ds.value(2, 0), std::out_of_range);
 }
+
+// Rows beyond one block and texts beyond one chunk of storage, including one longer than a whole chunk,
+// come back intact, also after the storage was reused for a smaller result.
+TEST_F(StorageFixture, ManyRowsAndLongTextsComeBackIntact) {
+    conn.exec("create table big (id integer primary key, t text)");
+    auto textOf = [](int i) {
+        return i == 7000 ? QString(1536 * 1024, QChar(u'药')) : QStringLiteral("行%1").arg(i).repeated(1 + i % 40);
+    };
+    conn.transaction([&] {
+        for (int i = 0; i < 10000; ++i)
+            conn.exec("insert into big (id, t) values (:i, :t)", {{"i", i}, {"t", textOf(i)}});
+    });
+    Dataset ds(conn, "big", "select id, t from big order by id");
+    for (const char* where : {"", " where id >= 6990 and id < 7010"}) {
+        ds.setSql(QStringLiteral("select id, t from big%1 order by id").arg(where));
+        ds.open();
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            const int id = ds.value(r, 0).toInt();
+            ASSERT_EQ(ds.value(r, 1).toString(), textOf(id)) << "id " << id;
+        }
+        ds.setFilter(Filter::contains("t", QStringLiteral("药药药")));
+        ASSERT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(ds.value(0, 0).toInt(), 7000);
+        ds.setFilter(Filter::startsWith("t", QStringLiteral("行6999")));
+        EXPECT_EQ(ds.recordCount(), 1);
+        ds.setFilter(std::nullopt);
+    }
+    ds.setSql("select id, t from big order by id");
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 10000);
+    ds.open(); // again over the storage of the first
+    EXPECT_EQ(ds.value(9999, 1).toString(), textOf(9999));
+    EXPECT_EQ(ds.value(4096, 1).toString(), textOf(4096));
+}
