@@ -15,7 +15,11 @@ namespace kelb::bench {
 TkelbDMForm& openScale(const QString& name) {
     static std::unique_ptr<TkelbDMForm> dm;
     static QString openName;
-    if (dm && openName == name) return *dm;
+    if (dm && openName == name) {
+        // A program made and destroyed since (the start-up benchmarks) took the data module's place.
+        setKelbDM(dm.get());
+        return *dm;
+    }
     QString root = qEnvironmentVariable("KELB_BENCH_DIR");
     if (root.isEmpty()) root = QStringLiteral("/tmp/kelb-bench");
     const QString folder = root + "/" + name;
@@ -27,7 +31,9 @@ TkelbDMForm& openScale(const QString& name) {
         std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
         dm = std::make_unique<TkelbDMForm>();
         dm->openDatabase();
-        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments() : gen::Scale::large());
+        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments()
+                                : name == "tenth"   ? gen::Scale::tenth()
+                                                    : gen::Scale::large());
         QFile ready(folder + "/data/kelb.vqd.ready");
         ready.open(QIODevice::WriteOnly);
     } else {
@@ -39,13 +45,23 @@ TkelbDMForm& openScale(const QString& name) {
     return *dm;
 }
 
-double peakMemoryMiB() {
+namespace {
+double statusMiB(const QByteArray& key) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+} // namespace
+
+QString mainScale() {
+    const QString name = qEnvironmentVariable("KELB_BENCH_SCALE");
+    return name.isEmpty() ? QStringLiteral("large") : name;
+}
+
+double peakMemoryMiB() { return statusMiB("VmHWM:"); }
+double currentMemoryMiB() { return statusMiB("VmRSS:"); }
 
 bool resetPeakMemory() {
     QFile f("/proc/self/clear_refs");

@@ -9,11 +9,16 @@
 
 namespace kelb::bench {
 
-// Opens (making it first when missing) the database of the named scale: "large" or "documents".
+// Opens (making it first when missing) the database of the named scale, "tenth", "large" or "documents",
+// and makes it the data module.
 TkelbDMForm& openScale(const QString& name);
+// The scale of the benchmarks that run at the large scale: $KELB_BENCH_SCALE when set ("tenth" to see
+// how a road grows), else "large".
+QString mainScale();
 
-// Peak resident memory of the process so far, in MiB (VmHWM).
+// Peak resident memory of the process so far, in MiB (VmHWM), and the resident memory now (VmRSS).
 double peakMemoryMiB();
+double currentMemoryMiB();
 // Resets the peak so the next reading covers only what follows (Linux clear_refs), false when unsupported.
 bool resetPeakMemory();
 

@@ -57,7 +57,7 @@ void report(benchmark::State& state, const std::vector<double>& program, const s
     state.counters["raw_ms"] = r;
     state.counters["ratio"] = r > 0 ? p / r : 0;
     char label[96];
-    std::snprintf(label, sizeof label, "program %.1f ms, raw %.1f ms, %.2fx", p, r, r > 0 ? p / r : 0);
+    std::snprintf(label, sizeof label, "program %.3g ms, raw %.3g ms, %.2fx", p, r, r > 0 ? p / r : 0);
     state.SetLabel(label);
 }
 

@@ -15,7 +15,7 @@
 //     BENCHMARK(BM_OpenGoods)->Unit(benchmark::kMillisecond)->Iterations(10);
 //
 // Reported per benchmark: the counters program_ms and raw_ms (medians over the iterations), ratio
-// (program_ms / raw_ms) and raw_rows, and a label "program 12.3 ms, raw 4.5 ms, 2.73x". The benchmark's
+// (program_ms / raw_ms) and raw_rows, and a label "program 12.3 ms, raw 4.51 ms, 2.73x". The benchmark's
 // own time column covers the program's road only.
 #include "platform/db/connection.h"
 

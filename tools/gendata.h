@@ -16,6 +16,7 @@ struct Scale {
     static Scale small();  // a few hundred rows of each, for quick runs
     static Scale large();  // 2,000 categories, 50,000 goods, 20 warehouses, 500,000 batches, no documents
     static Scale largeWithDocuments(); // large plus 400,000 documents of 5 lines (2,000,000 lines)
+    static Scale tenth();  // a tenth of every row count of large (the warehouses stay), to see how roads grow
 };
 
 // Inserts the rows in one transaction. Dates are spread over the ten years before `today` (expiry months

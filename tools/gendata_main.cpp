@@ -1,5 +1,5 @@
 // kelb-gendata: fills the database of the program's folder (KELB_HOME) with synthetic data for benchmarks.
-// Usage: kelb-gendata small|large|documents
+// Usage: kelb-gendata small|tenth|large|documents
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
 #include "tools/gendata.h"
@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
     kelb::gen::Scale scale = kelb::gen::Scale::small();
     if (which == "large")
         scale = kelb::gen::Scale::large();
+    else if (which == "tenth")
+        scale = kelb::gen::Scale::tenth();
     else if (which == "documents")
         scale = kelb::gen::Scale::largeWithDocuments();
     else if (which != "small") {
-        std::fprintf(stderr, "usage: kelb-gendata small|large|documents\n");
+        std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents\n");
         return 2;
     }
     try {

@@ -34,6 +34,8 @@ int BuildExpiryList(int days) {
                 select + QStringLiteral("b.[有效期至] is null"),
             {{"due", due.toString(QStringLiteral("yyyy-MM"))}});
     });
+    // The pass read batch pages that nothing else needs soon; they should not stay in the page cache.
+    dm.mainADOC.releaseCache();
     return listed;
 }
 

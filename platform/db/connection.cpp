@@ -349,6 +349,10 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
     return st.next() ? st.value(0) : QVariant();
 }
 
+void Connection::releaseCache() {
+    if (m_db) sqlite3_db_release_memory(m_db);
+}
+
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
 QString Connection::lastError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }

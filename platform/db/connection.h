@@ -72,6 +72,8 @@ public:
     // next step; lets callers share repeated texts instead of allocating each one.
     int columnType(int i) const;
     QByteArrayView textBytes(int i) const;
+    // The engine's statement, for readers that take the columns of each row straight from it.
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     Connection& m_conn;
@@ -113,6 +115,10 @@ public:
     // The journal mode the file had before this open switched it to the rollback journal ("delete" for a file
     // of ours; "wal" for one that was put in write-ahead mode elsewhere).
     const QString& journalModeAtOpen() const { return m_journalModeAtOpen; }
+
+    // Gives back the memory of the page cache (pages are read and decrypted again when next needed), for
+    // after a one-off pass over a large table.
+    void releaseCache();
 
     sqlite3* handle() const { return m_db; }
     QString lastError() const;

@@ -2,7 +2,7 @@
 
 #include "platform/core/decimal.h"
 
-#include <QHash>
+#include <cmath>
 #include <stdexcept>
 
 namespace kelb::db {
@@ -19,6 +19,50 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (isNumeric(a) && isNumeric(b)) return Decimal::fromVariant(a) == Decimal::fromVariant(b);
     return foldAscii(a.toString()) == foldAscii(b.toString());
 }
+
+// sameValue() against one value, prepared once and answered from the typed cells where that is plain.
+class Locator {
+public:
+    explicit Locator(const QVariant& value) : m_value(value), m_numeric(isNumeric(value)) {
+        if (value.isNull()) return;
+        if (m_numeric) {
+            m_decimal = Decimal::fromVariant(value);
+            bool ok = false;
+            const double d = m_decimal.toString().toDouble(&ok);
+            if (ok && std::fabs(d) < 1e15 && d == std::trunc(d) && Decimal(qlonglong(d)) == m_decimal) {
+                m_integral = true;
+                m_integer = qlonglong(d);
+            }
+        } else {
+            m_utf8 = foldAscii(value.toString()).toUtf8();
+        }
+    }
+    bool operator()(const ColumnStore& rows, int row, int col) const {
+        if (m_value.isNull()) return false;
+        switch (rows.type(row, col)) {
+        case ColumnStore::Null:
+            return false;
+        case ColumnStore::Text:
+            if (!m_numeric) return equalsFoldedUtf8(rows.bytes(row, col), m_utf8);
+            break;
+        case ColumnStore::Integer:
+            if (m_integral) return rows.integer(row, col) == m_integer;
+            if (m_numeric) return Decimal(qlonglong(rows.integer(row, col))) == m_decimal;
+            break;
+        default:
+            break;
+        }
+        return sameValue(rows.value(row, col), m_value);
+    }
+
+private:
+    QVariant m_value;
+    bool m_numeric;
+    Decimal m_decimal;
+    bool m_integral = false;
+    qint64 m_integer = 0;
+    QByteArray m_utf8;
+};
 } // namespace
 
 Dataset::Dataset(Connection& conn, QString name, QString sql, QObject* parent)
@@ -35,7 +79,7 @@ void Dataset::setParam(const QString& name, const QVariant& value) {
 }
 
 void Dataset::open() {
-    close();
+    closeResult(false); // the storage keeps its capacity for the rows about to come
     Statement st(m_conn, m_sql);
     st.bind(m_params);
     const int n = st.columnCount();
@@ -45,53 +89,12 @@ void Dataset::open() {
         tables << st.originTable(i);
         columns << st.originColumn(i);
     }
-    std::vector<QVector<QVariant>> rows;
-    // Short texts repeat a lot (units, flags, dates, makers): each column shares one QString per distinct
-    // short value instead of allocating it on every row. A column whose values turn out unique (codes,
-    // names) stops looking them up after a trial.
-    struct Shared {
-        QHash<QByteArray, QVariant> values;
-        int lookups = 0, hits = 0;
-        bool on = true;
-    };
-    std::vector<Shared> shared(n);
-    constexpr qsizetype kShareUpTo = 24;
-    constexpr qsizetype kSharedPerColumn = 4096;
-    constexpr int kTrial = 512;
-    while (st.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            Shared& cache = shared[i];
-            if (cache.on && st.columnType(i) == 3 /* SQLITE_TEXT */) {
-                const QByteArrayView bytes = st.textBytes(i);
-                if (bytes.size() <= kShareUpTo) {
-                    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-                    ++cache.lookups;
-                    auto it = cache.values.constFind(key);
-                    if (it != cache.values.constEnd()) {
-                        ++cache.hits;
-                        row[i] = *it;
-                        continue;
-                    }
-                    if (cache.lookups == kTrial && cache.hits < kTrial / 4) {
-                        cache.on = false;
-                        cache.values = {};
-                    }
-                    QVariant v(QString::fromUtf8(bytes));
-                    if (cache.on && cache.values.size() < kSharedPerColumn)
-                        cache.values.insert(QByteArray(bytes.data(), bytes.size()), v);
-                    row[i] = std::move(v);
-                    continue;
-                }
-            }
-            row[i] = st.value(i);
-        }
-        rows.push_back(std::move(row));
-    }
+    m_store.reset(n);
+    sqlite3_stmt* stmt = st.handle();
+    while (st.next()) m_store.appendRow(stmt);
     m_fields = std::move(fields);
     m_fieldTables = std::move(tables);
     m_fieldColumns = std::move(columns);
-    m_rows = std::move(rows);
     m_open = true;
     applyFilter();
 }
@@ -102,10 +105,16 @@ int Dataset::exec() {
     return st.exec();
 }
 
-void Dataset::close() {
+void Dataset::close() { closeResult(true); }
+
+void Dataset::closeResult(bool releaseStorage) {
     const bool wasOpen = m_open;
     m_open = false;
-    m_rows.clear();
+    if (releaseStorage)
+        m_store.release();
+    else
+        m_store.clearRows();
+    m_rowValues = {};
     m_visible.clear();
     m_fields.clear();
     m_fieldTables.clear();
@@ -167,8 +176,9 @@ void Dataset::prior() {
 bool Dataset::locate(const QString& field, const QVariant& value) {
     const int idx = fieldIndex(field);
     if (idx < 0) throw std::invalid_argument(("unknown field " + field).toStdString());
+    const Locator match(value);
     for (int r = 0; r < recordCount(); ++r) {
-        if (sameValue(m_rows[sourceRow(r)][idx], value)) {
+        if (match(m_store, sourceRow(r), idx)) {
             setCurrentRow(r);
             return true;
         }
@@ -181,18 +191,25 @@ QVariant Dataset::value(const QString& field) const {
     if (idx < 0) throw std::invalid_argument(("unknown field " + field).toStdString());
     if (m_editRow) return m_editValues.at(idx);
     if (m_current < 0 || m_current >= recordCount()) throw std::out_of_range("dataset has no current row");
-    return m_rows[sourceRow(m_current)][idx];
+    return m_store.value(sourceRow(m_current), idx);
 }
 
-QVariant Dataset::value(int row, int column) const { return m_rows.at(sourceRow(row)).at(column); }
+QVariant Dataset::value(int row, int column) const {
+    const int src = sourceRow(row);
+    if (column < 0 || column >= m_store.columnCount()) throw std::out_of_range("no such field");
+    return m_store.value(src, column);
+}
 
-const QVector<QVariant>& Dataset::rowValues(int row) const { return m_rows.at(sourceRow(row)); }
+const QVector<QVariant>& Dataset::rowValues(int row) const {
+    m_rowValues = m_store.row(sourceRow(row));
+    return m_rowValues;
+}
 
 void Dataset::edit() {
     if (m_current < 0) throw std::out_of_range("dataset has no current row");
     m_editRow = m_current;
     m_appending = false;
-    m_editValues = m_rows[sourceRow(m_current)];
+    m_editValues = m_store.row(sourceRow(m_current));
 }
 
 void Dataset::append() {
@@ -217,22 +234,22 @@ void Dataset::cancel() {
 void Dataset::post() {
     if (!m_editRow) return;
     if (m_appending) {
-        Pending p{Pending::Insert, int(m_rows.size()), {}};
+        Pending p{Pending::Insert, m_store.rowCount(), {}};
         if (m_batch)
             m_pending.push_back(p);
         else
             write(p, m_editValues);
-        m_rows.push_back(m_editValues);
+        m_store.appendRow(m_editValues);
         m_editRow.reset();
         m_appending = false;
         applyFilter();
         for (int r = 0; r < recordCount(); ++r)
-            if (sourceRow(r) == int(m_rows.size()) - 1) setCurrentRow(r);
+            if (sourceRow(r) == m_store.rowCount() - 1) setCurrentRow(r);
         return;
     }
     const int visible = *m_editRow;
     const int src = sourceRow(visible);
-    Pending p{Pending::Update, src, m_rows[src]};
+    Pending p{Pending::Update, src, m_store.row(src)};
     if (m_batch) {
         bool known = false;
         for (const Pending& q : m_pending) known = known || (q.source == src && q.kind != Pending::Delete);
@@ -240,7 +257,7 @@ void Dataset::post() {
     } else {
         write(p, m_editValues);
     }
-    m_rows[src] = m_editValues;
+    m_store.setRow(src, m_editValues);
     m_editRow.reset();
     emit rowChanged(visible);
 }
@@ -248,14 +265,15 @@ void Dataset::post() {
 void Dataset::remove() {
     if (m_current < 0) throw std::out_of_range("dataset has no current row");
     const int src = sourceRow(m_current);
-    Pending p{Pending::Delete, src, m_rows[src]};
+    Pending p{Pending::Delete, src, m_store.row(src)};
     QVector<QVariant> none;
     if (m_batch)
         m_pending.push_back(p);
     else
         write(p, none);
-    // The row stays in m_rows (pending entries refer to positions) but leaves the visible set.
-    m_rows[src] = QVector<QVariant>();
+    // The row keeps its place in the storage (pending entries refer to positions) but leaves the
+    // visible set.
+    m_store.setRemoved(src, true);
     const int keep = m_current;
     applyFilter();
     setCurrentRow(keep);
@@ -265,8 +283,10 @@ void Dataset::updateBatch() {
     if (m_pending.empty()) return;
     m_conn.transaction([&] {
         for (const Pending& p : m_pending) {
-            QVector<QVariant> none;
-            write(p, p.kind == Pending::Delete ? none : m_rows[p.source]);
+            QVector<QVariant> values;
+            if (p.kind != Pending::Delete) values = m_store.row(p.source);
+            write(p, values);
+            if (p.kind == Pending::Insert) m_store.setRow(p.source, values); // its new key
         }
     });
     m_pending.clear();
@@ -274,10 +294,12 @@ void Dataset::updateBatch() {
 
 void Dataset::cancelBatch() {
     for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
-        if (it->kind == Pending::Insert)
-            m_rows[it->source] = QVector<QVariant>();
-        else
-            m_rows[it->source] = it->oldValues;
+        if (it->kind == Pending::Insert) {
+            m_store.setRemoved(it->source, true);
+        } else {
+            m_store.setRow(it->source, it->oldValues);
+            m_store.setRemoved(it->source, false);
+        }
     }
     m_pending.clear();
     applyFilter();
@@ -291,14 +313,15 @@ void Dataset::setFilter(std::optional<Filter> filter) {
 
 void Dataset::applyFilter() {
     m_visible.clear();
-    m_visible.reserve(m_rows.size());
+    const int n = m_store.rowCount();
+    m_visible.reserve(n);
     if (m_filter) {
         const Filter::Bound bound = m_filter->bind(m_fields);
-        for (int i = 0; i < int(m_rows.size()); ++i)
-            if (!m_rows[i].isEmpty() && bound.matches(m_rows[i])) m_visible.push_back(i);
+        for (int i = 0; i < n; ++i)
+            if (!m_store.isRemoved(i) && bound.matches(m_store, i)) m_visible.push_back(i);
     } else {
-        for (int i = 0; i < int(m_rows.size()); ++i)
-            if (!m_rows[i].isEmpty()) m_visible.push_back(i);
+        for (int i = 0; i < n; ++i)
+            if (!m_store.isRemoved(i)) m_visible.push_back(i);
     }
     emit reset();
     setCurrentRow(0);

@@ -2,6 +2,7 @@
 // A dataset: SQL text with named parameters, its rows held client-side with a cursor, editing of the
 // current row by its key, an optional batch mode, and a client-side filter.
 #include "platform/db/connection.h"
+#include "platform/db/datasetcolumns.h"
 #include "platform/db/filter.h"
 
 #include <QObject>
@@ -58,6 +59,7 @@ public:
     QVariant value(const QString& field) const;    // on the current row; throws std::out_of_range for no row
     QVariant value(int row, int column) const;     // by visible row and field index
     QString text(const QString& field) const { return value(field).toString(); }
+    // The values of a visible row; the reference stays valid until the next call.
     const QVector<QVariant>& rowValues(int row) const;
 
     // Editing of the current row. edit() and append() start it, setValue() changes fields, post() writes
@@ -92,10 +94,11 @@ signals:
 private:
     struct Pending {
         enum Kind { Update, Insert, Delete } kind;
-        int source;                // index in m_rows (for Delete: the removed row's old values)
+        int source;                // row in m_store (for Delete: the removed row's old values)
         QVector<QVariant> oldValues;
     };
     void applyFilter();
+    void closeResult(bool releaseStorage);
     // Writes one change; an insert fills a NULL autonumber key of `newValues` with the number it was given.
     void write(const Pending& p, QVector<QVariant>& newValues);
     QString targetTable() const;
@@ -108,7 +111,8 @@ private:
     bool m_open = false;
     QStringList m_fields;
     QStringList m_fieldTables, m_fieldColumns;
-    std::vector<QVector<QVariant>> m_rows;
+    ColumnStore m_store;
+    mutable QVector<QVariant> m_rowValues; // what rowValues() last returned
     std::vector<int> m_visible;
     std::optional<Filter> m_filter;
     int m_current = -1;

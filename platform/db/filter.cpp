@@ -1,7 +1,10 @@
 #include "platform/db/filter.h"
 
-#include "platform/core/decimal.h"
+#include "platform/db/datasetcolumns.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace kelb::db {
@@ -29,6 +32,42 @@ bool containsFolded(QStringView hay, QStringView needle, bool prefixOnly) {
     }
     return false;
 }
+
+// The same on UTF-8 bytes: ASCII folding only touches single-byte letters, and a whole UTF-8 needle can
+// only match at a character boundary, so both agree.
+bool containsFoldedUtf8(QByteArrayView hay, QByteArrayView needle, bool prefixOnly) {
+    const qsizetype n = hay.size(), m = needle.size();
+    if (m == 0) return true;
+    if (m > n) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(hay.data());
+    const auto* k = reinterpret_cast<const unsigned char*>(needle.data());
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; };
+    auto at = [&](qsizetype i) {
+        for (qsizetype j = 0; j < m; ++j)
+            if (fold(h[i + j]) != k[j]) return false;
+        return true;
+    };
+    if (prefixOnly) return at(0);
+    const qsizetype last = n - m;
+    if (k[0] < 'a' || k[0] > 'z') {
+        // The first byte has no other case: let memchr find the candidates.
+        for (qsizetype i = 0; i <= last;) {
+            const void* p = std::memchr(h + i, k[0], size_t(last - i + 1));
+            if (!p) return false;
+            i = static_cast<const unsigned char*>(p) - h;
+            if (at(i)) return true;
+            ++i;
+        }
+        return false;
+    }
+    for (qsizetype i = 0; i <= last; ++i)
+        if (fold(h[i]) == k[0] && at(i)) return true;
+    return false;
+}
+
+// Beyond these magnitudes reals compare through their exact decimals only.
+constexpr double kFastDoubleLimit = 1e15;
+constexpr double kFastDoubleFloor = 1e-6;
 
 // -1, 0, 1; numbers compare as exact decimals, everything else as ASCII-folded text.
 int compareValues(const QVariant& cell, const QVariant& value, const QString& foldedValue) {
@@ -64,6 +103,10 @@ public:
     }
 };
 
+bool equalsFoldedUtf8(QByteArrayView text, QByteArrayView folded) {
+    return text.size() == folded.size() && containsFoldedUtf8(text, folded, true);
+}
+
 Filter Filter::contains(const QString& c, const QString& t) { return FilterBuilder::make(Op::Contains, c, t); }
 Filter Filter::startsWith(const QString& c, const QString& t) { return FilterBuilder::make(Op::StartsWith, c, t); }
 Filter Filter::equals(const QString& c, const QVariant& v) { return FilterBuilder::make(Op::Equals, c, v); }
@@ -92,7 +135,40 @@ Filter::Bound Filter::bind(const QStringList& fields) const {
     if (b.m_index < 0) throw std::invalid_argument(("filter on unknown column " + m_column).toStdString());
     b.m_value = m_value;
     b.m_folded = foldAscii(isNumeric(m_value) ? cellText(m_value) : m_value.toString());
+    b.m_utf8 = b.m_folded.toUtf8();
+    b.m_nullValue = m_value.isNull();
+    b.m_numeric = isNumeric(m_value) || Decimal::parse(m_value.toString()).has_value();
+    if (b.m_numeric) {
+        b.m_decimal = Decimal::fromVariant(m_value);
+        bool ok = false;
+        b.m_double = b.m_decimal.toString().toDouble(&ok); // correctly rounded
+        b.m_doubleUsable = ok && std::fabs(b.m_double) < kFastDoubleLimit;
+        if (b.m_doubleUsable && b.m_double == std::trunc(b.m_double) &&
+            Decimal(qlonglong(b.m_double)) == b.m_decimal) {
+            b.m_integral = true;
+            b.m_integer = qlonglong(b.m_double);
+        }
+    }
     return b;
+}
+
+bool Filter::Bound::holds(int c) const {
+    switch (m_op) {
+    case Op::Equals:
+        return c == 0;
+    case Op::NotEquals:
+        return c != 0;
+    case Op::Less:
+        return c < 0;
+    case Op::LessOrEqual:
+        return c <= 0;
+    case Op::Greater:
+        return c > 0;
+    case Op::GreaterOrEqual:
+        return c >= 0;
+    default:
+        return false;
+    }
 }
 
 bool Filter::Bound::matches(const QVector<QVariant>& row) const {
@@ -106,10 +182,27 @@ bool Filter::Bound::matches(const QVector<QVariant>& row) const {
             if (p.matches(row)) return true;
         return false;
     default:
-        break;
+        return matchesCell(row.at(m_index));
     }
-    const QVariant& cell = row.at(m_index);
-    if (cell.isNull() || !cell.isValid() || m_value.isNull()) return false;
+}
+
+bool Filter::Bound::matches(const ColumnStore& rows, int row) const {
+    switch (m_op) {
+    case Op::All:
+        for (const Bound& p : m_parts)
+            if (!p.matches(rows, row)) return false;
+        return true;
+    case Op::Any:
+        for (const Bound& p : m_parts)
+            if (p.matches(rows, row)) return true;
+        return false;
+    default:
+        return matchesStored(rows, row);
+    }
+}
+
+bool Filter::Bound::matchesCell(const QVariant& cell) const {
+    if (cell.isNull() || !cell.isValid() || m_nullValue) return false;
     switch (m_op) {
     case Op::Contains:
     case Op::StartsWith: {
@@ -118,21 +211,54 @@ bool Filter::Bound::matches(const QVector<QVariant>& row) const {
             return containsFolded(*static_cast<const QString*>(cell.constData()), m_folded, prefix);
         return containsFolded(cellText(cell), m_folded, prefix);
     }
-    case Op::Equals:
-        return compareValues(cell, m_value, m_folded) == 0;
-    case Op::NotEquals:
-        return compareValues(cell, m_value, m_folded) != 0;
-    case Op::Less:
-        return compareValues(cell, m_value, m_folded) < 0;
-    case Op::LessOrEqual:
-        return compareValues(cell, m_value, m_folded) <= 0;
-    case Op::Greater:
-        return compareValues(cell, m_value, m_folded) > 0;
-    case Op::GreaterOrEqual:
-        return compareValues(cell, m_value, m_folded) >= 0;
     default:
-        return false;
+        return holds(compareValues(cell, m_value, m_folded));
     }
+}
+
+// The typed cells answer directly where the outcome is plain (texts, integers, reals against a number);
+// the few other combinations go through the cell's value as above, so both roads agree.
+bool Filter::Bound::matchesStored(const ColumnStore& rows, int row) const {
+    const int col = m_index;
+    const ColumnStore::Type type = rows.type(row, col);
+    if (type == ColumnStore::Null || m_nullValue) return false;
+    const bool search = m_op == Op::Contains || m_op == Op::StartsWith;
+    switch (type) {
+    case ColumnStore::Text: {
+        const QByteArrayView hay = rows.bytes(row, col);
+        if (search) return containsFoldedUtf8(hay, m_utf8, m_op == Op::StartsWith);
+        if (m_op == Op::Equals || m_op == Op::NotEquals) return holds(equalsFoldedUtf8(hay, m_utf8) ? 0 : 1);
+        break;
+    }
+    case ColumnStore::Integer: {
+        const qint64 v = rows.integer(row, col);
+        if (search) {
+            char buf[24];
+            const auto res = std::to_chars(buf, buf + sizeof buf, v);
+            return containsFoldedUtf8(QByteArrayView(buf, res.ptr - buf), m_utf8, m_op == Op::StartsWith);
+        }
+        if (!m_numeric) break;
+        if (m_integral) return holds(v < m_integer ? -1 : (v > m_integer ? 1 : 0));
+        const auto c = Decimal(qlonglong(v)) <=> m_decimal;
+        return holds(c < 0 ? -1 : (c > 0 ? 1 : 0));
+    }
+    case ColumnStore::Real: {
+        if (search || !m_numeric) break;
+        const double d = rows.real(row, col);
+        // A double's shortest decimal orders against a decimal as the double orders against that
+        // decimal's nearest double, except when the two doubles are equal.
+        const double a = std::fabs(d);
+        if (m_doubleUsable && a < kFastDoubleLimit && (d == 0 || a >= kFastDoubleFloor)) {
+            if (d < m_double) return holds(-1);
+            if (d > m_double) return holds(1);
+        }
+        const auto c = Decimal::fromDouble(d) <=> m_decimal;
+        return holds(c < 0 ? -1 : (c > 0 ? 1 : 0));
+    }
+    default:
+        break;
+    }
+    return matchesCell(rows.value(row, col));
 }
 
 } // namespace kelb::db

@@ -98,6 +98,16 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(m_model.get(), &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::saveLayout);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
+    // New rows under the same columns: the cursor is placed afresh, as after a reset, and the moves the
+    // selection model makes while rows go are not the operator's.
+    connect(m_model.get(), &DatasetModel::rowsAboutToBeRefreshed, this, [this] {
+        m_refreshing = true;
+        selectionModel()->clear();
+    });
+    connect(m_model.get(), &DatasetModel::rowsRefreshed, this, [this] {
+        m_refreshing = false;
+        m_lastRow = kRowUnknown;
+    });
 }
 
 DataGrid::~DataGrid() {
@@ -168,6 +178,7 @@ void DataGrid::resolvePainters() {
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     viewport()->update(); // the whole old and new rows change their drawing
+    if (m_refreshing) return;
     const int row = current.isValid() ? current.row() : -1;
     db::Dataset* ds = dataset();
     if (!m_syncing && ds && row >= 0 && row != ds->currentRow()) {

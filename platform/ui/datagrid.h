@@ -84,6 +84,7 @@ private:
     std::unique_ptr<QStyledItemDelegate> m_delegate;
     bool m_cellSelection = false;
     bool m_syncing = false;
+    bool m_refreshing = false; // the model is changing its rows in place
     static constexpr int kRowUnknown = -2;
     int m_lastRow = kRowUnknown;
     RowStyler m_rowStyler;

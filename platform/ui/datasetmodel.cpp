@@ -24,6 +24,10 @@ void DatasetModel::setDataset(db::Dataset* dataset) {
 // The dataset signals after its rows have changed; the model keeps its own counts so that what the views
 // were told and what they read stay consistent between the two.
 void DatasetModel::reload() {
+    if (m_dataset && !m_fields.isEmpty() && m_dataset->fields() == m_fields) {
+        refreshRows(m_dataset->recordCount());
+        return;
+    }
     beginResetModel();
     if (m_dataset) {
         m_fields = m_dataset->fields();
@@ -33,6 +37,23 @@ void DatasetModel::reload() {
         m_rows = 0;
     }
     endResetModel();
+}
+
+// The same fields over other rows: the rows beyond the new count go (or the new ones come), and the
+// rest changed their values.
+void DatasetModel::refreshRows(int rows) {
+    emit rowsAboutToBeRefreshed();
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (m_rows > 0) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_fields.size()) - 1));
+    emit rowsRefreshed();
 }
 
 void DatasetModel::onRowChanged(int row) {

@@ -30,8 +30,15 @@ public:
     // The plain string value of a field: NULL is empty, numbers in their shortest decimal form.
     static QString plainText(const QVariant& value);
 
+signals:
+    // Around a change of the rows that keeps the fields (a new filter, a removal): the model changes its
+    // rows in place instead of resetting, so that views keep their columns and repaint what they show.
+    void rowsAboutToBeRefreshed();
+    void rowsRefreshed();
+
 private:
     void reload();
+    void refreshRows(int rows);
     void onRowChanged(int row);
 
     QPointer<db::Dataset> m_dataset;

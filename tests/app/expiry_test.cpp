@@ -3,6 +3,9 @@
 #include "platform/core/clock.h"
 #include "tests/support/testdb.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
 using namespace kelb;
 
 namespace {
@@ -100,6 +103,25 @@ TEST_F(ExpiryTest, EachBuildReplacesTheList) {
     db.conn().exec("update [批号库存] set [库存数量]=0");
     EXPECT_EQ(BuildExpiryList(30), 0);
     EXPECT_EQ(db.count("药品过期查询"), 0);
+}
+
+// The build passes over the batch table once; its pages are not left holding memory.
+TEST_F(ExpiryTest, BuildLeavesThePageCacheEmpty) {
+    setToday({2024, 5, 15});
+    db.conn().transaction([&] {
+        for (int i = 0; i < 2000; ++i)
+            db.addBatch("0001", QStringLiteral("P%1").arg(i), "药房", i % 2 ? "2024-05" : "2030-01", 1);
+    });
+    auto cacheUsed = [&] {
+        int used = 0, highwater = 0;
+        sqlite3_db_status(db.conn().handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+        return used;
+    };
+    db.scalar("select count(*), sum(length([产品批号])) from [批号库存]");
+    const int filled = cacheUsed();
+    ASSERT_GT(filled, 64 * 1024) << "the scan filled the cache";
+    EXPECT_EQ(BuildExpiryList(30), 1000);
+    EXPECT_LT(cacheUsed(), filled / 4);
 }
 
 TEST_F(ExpiryTest, ListIsReadInGoodsAndExpiryOrder) {

@@ -435,6 +435,45 @@ TEST_F(GridFixture, ReopeningAsksForTheLayoutAgainWhileFiltersKeepIt) {
     EXPECT_TRUE(grid->isColumnHidden(1));
 }
 
+// A filter keeps the grid's columns and changes its rows in place (no reset); the cursor is placed afresh
+// and reported once, as after a reset, and the dataset's cursor is not moved on the way.
+TEST_F(GridFixture, AFilterChangesTheRowsInPlaceAndPlacesTheCursorAfresh) {
+    SetupGridColumns(*grid, {0}, {{2, 150}});
+    ds.setCurrentRow(4);
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rows(grid, &DataGrid::currentRowChanged);
+    QSignalSpy cursor(&ds, &Dataset::currentRowChanged);
+    auto seen = [](const QSignalSpy& spy) {
+        QList<int> out;
+        for (const auto& args : spy) out << args[0].toInt();
+        return out;
+    };
+
+    ds.setFilter(Filter::contains("名称", "a"));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Aspirin");
+    EXPECT_EQ(grid->model()->index(1, 2).data().toString(), "Bandage");
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), 1) << "the first shown column";
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_EQ(grid->columnWidth(2), 150);
+    EXPECT_EQ(seen(rows), QList<int>({0}));
+    EXPECT_EQ(seen(cursor), QList<int>({0}));
+
+    ds.setFilter(std::nullopt); // the cursor stays on row 0 and is reported again
+    ASSERT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(grid->model()->index(1, 2).data().toString(), "Aspirin");
+    EXPECT_EQ(grid->model()->index(5, 2).data().toString(), "Bandage");
+    EXPECT_EQ(seen(rows), QList<int>({0, 0}));
+    EXPECT_EQ(seen(cursor), QList<int>({0, 0}));
+
+    ds.setFilter(Filter::equals("code", "nothing"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(seen(rows), QList<int>({0, 0, -1}));
+    EXPECT_EQ(resets.count(), 0);
+}
+
 TEST_F(GridFixture, CurrentCellLeavesAHiddenColumn) {
     grid->setCellSelection(true);
     ds.setCurrentRow(2);
