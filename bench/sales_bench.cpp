@@ -80,7 +80,7 @@ void BM_BatchProposal(benchmark::State& state) {
     BatchChoice choice;
     bench::measureRatio(state, dm.mainADOC,
                         {"select [产品批号],[有效期至],[库存数量] from [批号库存] where [商品编号]=:spbh and "
-                         "[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
+                         "+[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
                          {{"spbh", code}, {"ckmc", kWarehouse}},
                          [&] { choice = defaultOutgoingBatch(dm.mainADOC, code, kWarehouse); }});
     state.counters["batches"] =
