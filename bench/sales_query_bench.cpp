@@ -70,14 +70,18 @@ void BM_SalesQueryButton(benchmark::State& state, int days) {
 BENCHMARK_CAPTURE(BM_SalesView, documents_30_days, View::Documents, 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_SalesView, summary_30_days, View::Summary, 30)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_SalesView, summary_30_days, View::Summary, 30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_SalesView, profit_lines_30_days, View::Lines, 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK_CAPTURE(BM_SalesView, documents_1_year, View::Documents, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_SalesView, summary_1_year, View::Summary, 365)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_SalesView, summary_1_year, View::Summary, 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_SalesView, profit_lines_1_year, View::Lines, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

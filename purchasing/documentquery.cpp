@@ -27,9 +27,11 @@ namespace kelb::purchasing {
 namespace {
 
 const QString kNoDay = QStringLiteral("2010-01-01");
-const GridWidths kLinesWidths{{2, 100}, {3, 145}, {4, 100}, {5, 70}, {6, 90}, {7, 90}, {8, 70}, {9, 70}, {10, 90}};
+const GridWidths kLinesWidths{{2, 100}, {3, 145}, {4, 100}, {5, 70}, {6, 90},
+                              {7, 90},  {8, 70},  {9, 70},  {10, 90}};
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
@@ -56,8 +58,8 @@ QLabel* redLabel(QWidget* parent, const char* name) {
 
 // An upper grid over a 180-pixel panel: a 26-pixel caption strip, then the lower grid.
 QWidget* splitPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
-                   const char* upperName, const char* lowerName, const char* captionName, const QString& title,
-                   db::Dataset* upperData, db::Dataset* lowerData) {
+                   const char* upperName, const char* lowerName, const char* captionName,
+                   const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
     auto* splitter = new QSplitter(Qt::Vertical, parent);
     upper = grid(splitter, upperName, upperData);
     auto* bottom = new QWidget(splitter);
@@ -184,11 +186,16 @@ void DocumentQueryForm::reopen(db::Dataset& ds, const db::Params& params) {
 }
 
 void DocumentQueryForm::layoutGrid(ui::DataGrid* g) {
-    if (g == DBGrid1) ui::SetupGridColumns(*g, {}, m_kind.documentWidths);
-    else if (g == DBGrid2) ui::SetupGridColumns(*g, {0, 1}, kLinesWidths);
-    else if (g == DBGrid3) ui::SetupGridColumns(*g, {}, m_kind.summaryWidths);
-    else if (g == DBGrid4) ui::SetupGridColumns(*g, {}, m_kind.goodsWidths);
-    else if (g == DBGrid5) ui::SetupGridColumns(*g, {}, m_kind.lineListWidths);
+    if (g == DBGrid1)
+        ui::SetupGridColumns(*g, {}, m_kind.documentWidths);
+    else if (g == DBGrid2)
+        ui::SetupGridColumns(*g, {0, 1}, kLinesWidths);
+    else if (g == DBGrid3)
+        ui::SetupGridColumns(*g, {}, m_kind.summaryWidths);
+    else if (g == DBGrid4)
+        ui::SetupGridColumns(*g, {}, m_kind.goodsWidths);
+    else if (g == DBGrid5)
+        ui::SetupGridColumns(*g, {}, m_kind.lineListWidths);
 }
 
 DocumentListView DocumentQueryForm::documentView() {
@@ -318,9 +325,12 @@ void DocumentQueryForm::printNumberOf(const db::Dataset& list) {
 
 void DocumentQueryForm::printView() {
     const reference::ReportRange range{DateEdit1->text(), DateEdit2->text()};
-    if (RadioButton2->isChecked()) printList(1, *m_summary, range);
-    else if (RadioButton3->isChecked()) printList(2, *m_kind.lineList, range);
-    else printList(0, *m_kind.documents, range);
+    if (RadioButton2->isChecked())
+        printList(1, *m_summary, range);
+    else if (RadioButton3->isChecked())
+        printList(2, *m_kind.lineList, range);
+    else
+        printList(0, *m_kind.documents, range);
 }
 
 void DocumentQueryForm::detailSearch() {
@@ -328,8 +338,8 @@ void DocumentQueryForm::detailSearch() {
 }
 
 void DocumentQueryForm::closeLists() {
-    for (db::Dataset* ds : {m_kind.documents, m_kind.lines, m_kind.summary, m_kind.summaryX, m_kind.goodsLines,
-                            m_kind.lineList}) {
+    for (db::Dataset* ds : {m_kind.documents, m_kind.lines, m_kind.summary, m_kind.summaryX,
+                            m_kind.goodsLines, m_kind.lineList}) {
         ds->setFilter(std::nullopt);
         ds->close();
     }

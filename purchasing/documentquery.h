@@ -4,7 +4,7 @@
 // clicked item, and the flat list of lines; printing of each view and of one stored document, the search
 // dialog, and the whole return of a document.
 #include "purchasing/cgjhreport.h"
-#include "purchasing/cgthgjcx.h"
+#include "purchasing/documentsearch.h"
 #include "reference/listshape.h"
 
 #include <QDialog>

@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
@@ -19,6 +20,36 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace kelb {
+
+void ShowChosenDocument(const DocumentListView& view) {
+    const db::Dataset& list = *view.list;
+    const bool hasRow = list.isOpen() && !list.isEmpty() && list.currentRow() >= 0;
+    if (view.caption)
+        view.caption->setText(hasRow ? list.text("单据号") + "    " + list.text(view.partnerColumn)
+                                     : QString());
+    view.lines->close();
+    view.lines->setParam("djh", hasRow ? list.text("单据号") : purchasing::kNoDocument);
+    view.lines->open();
+    if (view.linesGrid) ui::SetupGridColumns(*view.linesGrid, view.linesHidden, view.linesWidths);
+}
+
+void RequeryDocumentList(const DocumentListView& view, const QString& from, const QString& to,
+                         std::optional<db::Filter> filter) {
+    db::Dataset& list = *view.list;
+    list.close();
+    list.setParam("time1", from);
+    list.setParam("time2", to);
+    list.open();
+    list.setFilter(std::nullopt);
+    if (filter) list.setFilter(std::move(filter));
+    if (view.listGrid) ui::SetupGridColumns(*view.listGrid, {}, view.listWidths);
+    if (!list.isEmpty()) list.first();
+    ShowChosenDocument(view);
+}
+
+} // namespace kelb
 
 namespace kelb::purchasing {
 

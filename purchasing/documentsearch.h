@@ -1,8 +1,55 @@
 #pragma once
-// "查找" over a list of supplier or customer documents: partner (contains), date range, warehouse and handler;
-// "确定" requeries the target list (SearchTarget 1 a return form's list, 2 a document query's list).
-#include "purchasing/cgthgjcx.h"
+// The shape of a list of stored documents (the list grid over a lines grid that follows the chosen document,
+// with a caption naming it), and "查找" over such a list of supplier or customer documents: partner
+// (contains), date range, warehouse and handler; "确定" requeries the target list (SearchTarget 1 a return
+// form's list, 2 a document query's list).
+#include "platform/db/filter.h"
 #include "reference/parties.h"
+
+#include <QDialog>
+#include <QList>
+#include <optional>
+#include <utility>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kelb::db {
+class Dataset;
+}
+namespace kelb::ui {
+class DataGrid;
+class DateEdit;
+} // namespace kelb::ui
+
+namespace kelb {
+
+// A document list (parameters :time1 and :time2 as "yyyy-mm-dd", columns 单据号 and the partner's name) over
+// the lines of its chosen document (parameter :djh).
+struct DocumentListView {
+    db::Dataset* list = nullptr;
+    ui::DataGrid* listGrid = nullptr;
+    QList<std::pair<int, int>> listWidths;
+    QLabel* caption = nullptr;
+    db::Dataset* lines = nullptr;
+    ui::DataGrid* linesGrid = nullptr;
+    QList<int> linesHidden;
+    QList<std::pair<int, int>> linesWidths;
+    QString partnerColumn = QStringLiteral("供货商名称"); // the list's column of the partner's name
+};
+
+// The caption := the current row's 单据号 + four spaces + the partner (empty without rows); the lines
+// reopened for that number ("XXXYYYZZZ", which no document has, without rows) and laid out.
+void ShowChosenDocument(const DocumentListView& view);
+// The list reopened for the range with its filter removed, then given `filter`, laid out, and its first row
+// chosen (ShowChosenDocument).
+void RequeryDocumentList(const DocumentListView& view, const QString& from, const QString& to,
+                         std::optional<db::Filter> filter);
+
+} // namespace kelb
 
 namespace kelb::purchasing {
 

@@ -1,6 +1,6 @@
 #pragma once
-// "顾客退货": the customer return being entered and saved, the list of stored returns, and the whole return of
-// a stored sale.
+// "顾客退货": the customer return being entered and saved, the list of stored returns, and the whole return
+// of a stored sale.
 #include "purchasing/cgth.h"
 #include "purchasing/returnform.h"
 

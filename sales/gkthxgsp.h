@@ -1,7 +1,7 @@
 #pragma once
-// "商品信息": the customer-return line dialog. The goods come back into a batch of WarehouseName: the batch is
-// proposed (earliest expiry) or chosen from that warehouse's batches, and a batch the warehouse does not hold
-// is refused. Neither the quantity nor the expiry is questioned: what the customer brings back is taken.
+// "商品信息": the customer-return line dialog. The goods come back into a batch of WarehouseName: the batch
+// is proposed (earliest expiry) or chosen from that warehouse's batches, and a batch the warehouse does not
+// hold is refused. Neither the quantity nor the expiry is questioned: what the customer brings back is taken.
 #include "sales/spxsxgsp.h"
 
 namespace kelb {

@@ -1,6 +1,7 @@
 #pragma once
-// "增加商品（销售退货）": the customer-return add-goods dialog over the goods with a stock row in the warehouse
-// the goods come back into; "确定" hands the staged lines to the return's work table and amount boxes.
+// "增加商品（销售退货）": the customer-return add-goods dialog over the goods with a stock row in the
+// warehouse the goods come back into; "确定" hands the staged lines to the return's work table and amount
+// boxes.
 #include "purchasing/linedialogs.h"
 
 namespace kelb {

@@ -57,29 +57,66 @@ protected:
         db.addWarehouse("药房");
         db.insert("员工信息", {{"员工姓名", "王经办"}});
         db.insert("员工信息", {{"员工姓名", "赵经办"}});
-        db.addGoods("Y001", "板蓝根",
-                    {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 3.2}});
-        db.addGoods("Y002", "阿莫西林",
-                    {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 1.5}});
+        db.addGoods(
+            "Y001", "板蓝根",
+            {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 3.2}});
+        db.addGoods(
+            "Y002", "阿莫西林",
+            {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 1.5}});
         // Goods Y009 was deleted from 商品信息 after it was sold.
-        store(db, {.number = "XS2612010001", .date = "2026-12-01", .partner = "老王", .kind = "商品销售",
-                   .due = 60, .paid = 60,
+        store(db, {.number = "XS2612010001",
+                   .date = "2026-12-01",
+                   .partner = "老王",
+                   .kind = "商品销售",
+                   .due = 60,
+                   .paid = 60,
                    .lines = {{"Y001", "板蓝根", 5, 10, 50}, {"Y002", "阿莫西林", 2.5, 4, 10}}});
-        store(db, {.number = "XS2612100001", .date = "2026-12-10", .partner = "老王二", .kind = "商品销售",
-                   .due = 20.2, .paid = 10, .debt = 10.2, .warehouse = "药房", .handler = "赵经办",
+        store(db, {.number = "XS2612100001",
+                   .date = "2026-12-10",
+                   .partner = "老王二",
+                   .kind = "商品销售",
+                   .due = 20.2,
+                   .paid = 10,
+                   .debt = 10.2,
+                   .warehouse = "药房",
+                   .handler = "赵经办",
                    .lines = {{"Y001", "板蓝根", 4.04, 5, 20.2}}});
-        store(db, {.number = "XS2612200001", .date = "2026-12-20", .partner = "A'B%*[客]", .kind = "商品销售",
-                   .due = 9, .paid = 8, .discount = 1,
+        store(db, {.number = "XS2612200001",
+                   .date = "2026-12-20",
+                   .partner = "A'B%*[客]",
+                   .kind = "商品销售",
+                   .due = 9,
+                   .paid = 8,
+                   .discount = 1,
                    .lines = {{"Y001", "板蓝根", 8, 1, 8}, {"Y009", "已删商品", 1, 1, 1}}});
         // Never listed: a pending sale, a customer return, a purchase, a sale outside the range.
-        store(db, {.number = "XS2612210001", .date = "2026-12-21", .partner = "老王", .kind = "商品销售",
-                   .state = "待审核", .due = 99, .lines = {{"Y001", "板蓝根", 1, 99, 99}}});
-        store(db, {.number = "XT2612220001", .date = "2026-12-22", .partner = "老王", .kind = "销售退货",
-                   .due = -10, .paid = -10, .lines = {{"Y001", "板蓝根", 1, -10, -10}}});
-        store(db, {.number = "CJ2612220001", .date = "2026-12-22", .partner = "老王", .due = 7, .paid = 7,
+        store(db, {.number = "XS2612210001",
+                   .date = "2026-12-21",
+                   .partner = "老王",
+                   .kind = "商品销售",
+                   .state = "待审核",
+                   .due = 99,
+                   .lines = {{"Y001", "板蓝根", 1, 99, 99}}});
+        store(db, {.number = "XT2612220001",
+                   .date = "2026-12-22",
+                   .partner = "老王",
+                   .kind = "销售退货",
+                   .due = -10,
+                   .paid = -10,
+                   .lines = {{"Y001", "板蓝根", 1, -10, -10}}});
+        store(db, {.number = "CJ2612220001",
+                   .date = "2026-12-22",
+                   .partner = "老王",
+                   .due = 7,
+                   .paid = 7,
                    .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
-        store(db, {.number = "XS2611010001", .date = "2026-11-01", .partner = "老王", .kind = "商品销售",
-                   .due = 7, .paid = 7, .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
+        store(db, {.number = "XS2611010001",
+                   .date = "2026-11-01",
+                   .partner = "老王",
+                   .kind = "商品销售",
+                   .due = 7,
+                   .paid = 7,
+                   .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
         form = std::make_unique<TxsdjcxForm>();
         form->prepare(2);
         form->show();
@@ -125,15 +162,17 @@ TEST_F(SalesQuery, EveryViewListsTheAuditedSalesWithSumsAndProfits) {
     EXPECT_EQ(column(form->ADOQ_xsdhz, "销售总金额"), QStringList({"78.2", "10"}));
     EXPECT_EQ(column(form->ADOQ_xsdhz, "库存数量"), QStringList({"70", "5"}));
     EXPECT_EQ(form->Label6->text(), "板蓝根");
-    EXPECT_EQ(form->ADOQ_xsdhzmx.fields(), QStringList({"客户名称", "单据号", "开单日期", "单位", "单价", "数量",
-                                                         "总金额", "规格型号", "产品批号", "有效期至"}));
+    EXPECT_EQ(form->ADOQ_xsdhzmx.fields(),
+              QStringList({"客户名称", "单据号", "开单日期", "单位", "单价", "数量", "总金额", "规格型号",
+                           "产品批号", "有效期至"}));
     EXPECT_EQ(column(form->ADOQ_xsdhzmx, "单据号"),
               QStringList({"XS2612200001", "XS2612100001", "XS2612010001"}));
 
     // The line list: each line's profit at today's cost price; the deleted goods item's line drops out.
-    EXPECT_EQ(form->ADOQ_xsdmx.fields(),
-              QStringList({"销售日期", "单据号", "原始单号", "商品编号", "商品名称", "单价", "数量", "总金额", "利润",
-                           "单位", "规格型号", "产品批号", "有效期至", "仓库", "经办人", "客户名称"}));
+    EXPECT_EQ(
+        form->ADOQ_xsdmx.fields(),
+        QStringList({"销售日期", "单据号", "原始单号", "商品编号", "商品名称", "单价", "数量", "总金额",
+                     "利润", "单位", "规格型号", "产品批号", "有效期至", "仓库", "经办人", "客户名称"}));
     EXPECT_EQ(column(form->ADOQ_xsdmx, "商品编号"), QStringList({"Y001", "Y001", "Y001", "Y002"}));
     EXPECT_EQ(column(form->ADOQ_xsdmx, "利润"), QStringList({"4.8", "4.2", "18", "4"}));
 
