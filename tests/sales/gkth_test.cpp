@@ -297,15 +297,23 @@ TEST_F(CustomerReturn, EachRefusalInItsOrderWritesNothing) {
     refusal("单据中没有业务发生不能保存！");
     choose();
     addHundred();
+    // The warehouse box stays fixed while lines are entered for it.
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    // Each box emptied in turn refuses before the ones after it.
     type(form->Edit1, "  ");
+    form->ComboBox1->setCurrentIndex(-1); // a whole return of a warehouse no longer listed
+    form->ComboBox2->setCurrentIndex(-1);
     refusal("客户名称不能为空！");
     EXPECT_TRUE(form->Edit1->hasFocus());
-    type(form->Edit1, "老王");
-    form->ComboBox2->setCurrentIndex(-1);
-    refusal("经办人不能为空！");
-    form->ComboBox2->setCurrentIndex(0);
     type(form->Edit1, "不认识");
+    refusal("收货仓库不能为空！");
+    EXPECT_TRUE(form->ComboBox1->hasFocus());
+    form->ComboBox1->setCurrentIndex(0);
+    refusal("经办人不能为空！");
+    EXPECT_TRUE(form->ComboBox2->hasFocus());
+    form->ComboBox2->setCurrentIndex(0);
     refusal("客户名称不正确，请重新输入！");
+    EXPECT_TRUE(form->Edit1->hasFocus());
     type(form->Edit1, "老王");
     prompts.clear();
     prompts.answer(ui::Answer::Cancel);
@@ -313,8 +321,27 @@ TEST_F(CustomerReturn, EachRefusalInItsOrderWritesNothing) {
     EXPECT_EQ(prompts.texts(), QStringList{kSaveQuestion});
     EXPECT_EQ(db.count("销售退货单号"), 0);
     EXPECT_EQ(workLines(), 1);
-    // The warehouse box stays fixed while lines are entered for it.
-    EXPECT_FALSE(form->ComboBox1->isEnabled());
+}
+
+TEST_F(CustomerReturn, PrintsTheOpenReturnAndRefusesAnEmptyCustomer) {
+    type(form->Edit1, "");
+    press(form->SpeedButton10);
+    EXPECT_EQ(prompts.texts(), QStringList{"客户名称不能为空！"});
+    EXPECT_TRUE(takePreviews().empty());
+    choose();
+    addHundred();
+    type(form->Edit2, "破损");
+    press(form->SpeedButton10);
+    const std::vector<report::LaidOutReport> shown = takePreviews();
+    ASSERT_EQ(shown.size(), 1u);
+    const report::Page& page = shown.front().pages.front();
+    EXPECT_EQ(page.texts("QRLabel1"), QStringList{"顾客退货单"});
+    EXPECT_EQ(page.texts("QRLabel6"), QStringList{"退货"});
+    EXPECT_EQ(page.texts("QRLabel36"), QStringList{"销货"});
+    EXPECT_EQ(page.texts("QRLabel23"), QStringList{"XT2503150001"});
+    EXPECT_EQ(page.texts("QRLabel27"), QStringList{"老王"});
+    EXPECT_EQ(page.texts("QRLabel40"), QStringList{"破损"});
+    EXPECT_EQ(page.texts("QRDBText1"), QStringList{"A001"});
 }
 
 TEST_F(CustomerReturn, AddingGoodsNeedsAWarehouse) {
