@@ -259,6 +259,13 @@ TEST_F(CustomerReturn, TheUnpaidPartOfAReturnMovesTheReceivable) {
         LayoutDocumentReport(PrintedDocument::CustomerReturn, "XT2503150002");
     EXPECT_EQ(printed.pages.front().texts("QRLabel30"), QStringList{"此单欠款金额：100.0000元"});
     EXPECT_EQ(printed.pages.front().texts("QRLabel1"), QStringList{"顾客退货单"});
+    // 查看单据 prints the chosen return of the list.
+    ASSERT_TRUE(list.locate("单据号", "XT2503150003"));
+    press(form->SpeedButton3);
+    const std::vector<report::LaidOutReport> shown = takePreviews();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().pages.front().texts("QRLabel23"), QStringList{"XT2503150003"});
+    EXPECT_EQ(shown.front().pages.front().texts("QRLabel30"), QStringList{"此单欠款金额：-20.0000元"});
 }
 
 TEST_F(CustomerReturn, ASaveKilledBeforeItsCommitLeavesNothingHalfWritten) {
@@ -407,6 +414,17 @@ TEST_F(CustomerReturn, WholeReturnOfASaleOnCreditTakenAsDebtClearsTheDebt) {
     save();
     EXPECT_EQ(receivable(), before);
     EXPECT_TRUE(returned(source));
+}
+
+TEST_F(CustomerReturn, WholeReturnFromOutsideNeedsTheRightToCustomerReturns) {
+    const QString source = sale(dec("100"));
+    db.addOperator("小李", "pw", {"药品顾客退货"});
+    db.signIn("小李");
+    form->hide();
+    startWholeReturn(source, WholeReturnMode::Open);
+    EXPECT_EQ(prompts.texts(), QStringList{"对不起，您无权进行药品顾客退货！"});
+    EXPECT_EQ(modals.shownCount(), 0);
+    EXPECT_FALSE(returned(source));
 }
 
 TEST_F(CustomerReturn, WholeReturnRefusesAPendingSaleAndEndsSilentlyOnOtherDocuments) {
