@@ -310,6 +310,9 @@ TEST_F(SaleForm, PendingListSearchAndPrint) {
     EXPECT_FALSE(texts.contains("XS2503150002")) << "only what the search lets through";
     EXPECT_TRUE(texts.contains("记录数：1"));
     EXPECT_TRUE(texts.contains("待审核"));
+    // The sums too cover only the rows printed (the other pending sale is 6.00).
+    EXPECT_EQ(printed[0].pages.at(0).texts("Sum_应收金额"), QStringList{"7"});
+    EXPECT_EQ(printed[0].pages.at(0).texts("Sum_实收金额"), QStringList{"7"});
 }
 
 // Each refusal of the save in its order, with the focus where it says; nothing is written and the lines stay.
