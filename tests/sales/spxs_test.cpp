@@ -506,6 +506,35 @@ TEST_F(SaleForm, LeavingWithLines) {
     EXPECT_EQ(goodsStock("A001"), dec("30"));
 }
 
+// The line dialog's second tab lists the goods item's sales, pending ones included, newest first.
+TEST_F(SaleForm, SalesRecordOfTheGoodsItem) {
+    enter({{"A001", "2"}});
+    saveAudited();
+    enter({{"A001", "3", {}, "4"}, {"B002", "1"}});
+    savePending();
+    ASSERT_TRUE(db.dm().ADODS_tmpdj.isEmpty());
+    modals.then<TspxszjspForm>([this](TspxszjspForm& d) {
+        modals.then<TspxsxgspForm>([](TspxsxgspForm& l) {
+            const db::Dataset* history = l.DBGrid2->dataset();
+            ASSERT_TRUE(history && history->isOpen());
+            EXPECT_EQ(history->fields(), (QStringList{"消费日期", "单据号", "销售单价", "数量", "总金额"}));
+            ASSERT_EQ(history->recordCount(), 2);
+            EXPECT_EQ(history->value(0, 1).toString(), QString("XS2503150002"));
+            EXPECT_EQ(Decimal::fromVariant(history->value(0, 2)), dec("4"));
+            EXPECT_EQ(Decimal::fromVariant(history->value(0, 4)), dec("12"));
+            EXPECT_EQ(history->value(1, 1).toString(), QString("XS2503150001"));
+            EXPECT_EQ(history->value(1, 0).toString().left(10), QString("2025-03-15"));
+            press(l.BitBtn2);
+        });
+        ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", "A001"));
+        press(d.BitBtn1);
+        press(d.BitBtn5);
+    });
+    press(form->BitBtn1);
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(db.dm().ADOQ_xsspjl.isOpen()) << "closed with the line dialog";
+}
+
 TEST_F(SaleForm, EntryRegisteredUnderTheMainWindowName) {
     openers::clear();
     registerSalesOpeners();
