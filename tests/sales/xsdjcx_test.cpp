@@ -227,6 +227,7 @@ TEST_F(SalesQuery, EachViewPrintsItsLayoutWithRangeCountAndSums) {
     EXPECT_EQ(allTexts(summary->report(), "Sum_销售数量"), QStringList{"20"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_销售总金额"), QStringList{"88.2"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_库存数量"), QStringList{"75"});
+    EXPECT_EQ(allTexts(summary->report(), "QRLabelDashes3"), QStringList{"--------"});
 
     click(form->RadioButton3);
     const report::TDorpPreview* lines = previewAfter([&] { click(form->SpeedButton3); });
@@ -237,6 +238,7 @@ TEST_F(SalesQuery, EachViewPrintsItsLayoutWithRangeCountAndSums) {
     EXPECT_EQ(allTexts(lines->report(), "Sum_数量"), QStringList{"20"});
     EXPECT_EQ(allTexts(lines->report(), "Sum_总金额"), QStringList{"88.2"});
     EXPECT_EQ(allTexts(lines->report(), "Sum_利润"), QStringList{"31"});
+    EXPECT_EQ(allTexts(lines->report(), "QRLabelDashes1"), QStringList{QString(31, '-')});
 }
 
 TEST_F(SalesQuery, ViewPrintsTheChosenSaleAndAReturnedSaleIsRefusedItsWholeReturn) {
