@@ -168,7 +168,8 @@ void postStockLine(db::Connection& conn, StockKind kind, const StockLine& line) 
 
 } // namespace
 
-// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction alone.
+// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction
+// alone.
 void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
     conn.transaction([&] { postStockLine(conn, kind, line); });
 }
