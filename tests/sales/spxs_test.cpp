@@ -504,6 +504,18 @@ TEST_F(SaleForm, LeavingWithLines) {
     EXPECT_EQ(documents(), 1);
     EXPECT_FALSE(prompts.texts().contains("数据保存成功！"));
     EXPECT_EQ(goodsStock("A001"), dec("30"));
+
+    // "退出" of the second tab closes without a question, lines or not.
+    form->prepare();
+    form->show();
+    enter({{"A001", "1"}});
+    prompts.clear();
+    form->PageControl1->setCurrentIndex(1);
+    press(form->SpeedButton7);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(db.dm().ADODS_dshxsd.isOpen()) << "the form's lists are closed with it";
 }
 
 // The line dialog's second tab lists the goods item's sales, pending ones included, newest first.
