@@ -567,6 +567,40 @@ TEST_F(CustomerReturn, StagedGoodsFollowTheReturnsLines) {
     EXPECT_EQ(form->CurrencyEdit1->value(), dec("9"));
 }
 
+// The search box filters both warehouse lists at once; "修改" changes the staged row in place.
+TEST_F(CustomerReturn, AddGoodsSearchesBothListsAndChangesAStagedRow) {
+    choose();
+    modals.then<TgkthzjspForm>([this](TgkthzjspForm& d) {
+        type(d.Edit1, "维生");
+        EXPECT_EQ(d.DBGrid1->dataset()->recordCount(), 1);
+        EXPECT_EQ(d.DBGrid2->dataset()->recordCount(), 1);
+        type(d.Edit1, "'");
+        EXPECT_EQ(d.DBGrid1->dataset()->recordCount(), 0);
+        d.Edit1->clear();
+        EXPECT_EQ(d.DBGrid1->dataset()->recordCount(), 2);
+        queueLine({"A001", "2", "3", {}});
+        ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", "A001"));
+        press(d.BitBtn1);
+        modals.then<TgkthxgspForm>([](TgkthxgspForm& l) {
+            EXPECT_EQ(l.EditMode, 1);
+            EXPECT_FALSE(l.IsNewLine);
+            EXPECT_EQ(l.Edit1->text(), QString("3"));
+            EXPECT_EQ(l.Edit2->text(), QString("P0"));
+            EXPECT_EQ(l.Label17->text(), QString("13")); // all warehouses
+            type(l.Edit1, "4");
+            press(l.BitBtn1);
+        });
+        press(d.BitBtn2);
+        EXPECT_EQ(kelbDM().ADODS_tmpxzdj.recordCount(), 1);
+        EXPECT_EQ(Decimal::fromVariant(kelbDM().ADODS_tmpxzdj.value("总金额")), dec("8"));
+        press(d.BitBtn4);
+    });
+    press(form->BitBtn1);
+    ASSERT_TRUE(modals.done());
+    EXPECT_EQ(workLines(), 1);
+    EXPECT_EQ(form->CurrencyEdit1->value(), dec("8"));
+}
+
 TEST_F(CustomerReturn, AdvancedSearchFiltersTheReturnList) {
     for (const char* paid : {"100", "0"}) {
         choose();
