@@ -5,6 +5,7 @@
 #include "bench/ratio.h"
 #include "purchasing/documents.h"
 #include "purchasing/stockmodel.h"
+#include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 
 #include <QElapsedTimer>
@@ -80,7 +81,7 @@ void BM_BatchProposal(benchmark::State& state) {
     BatchChoice choice;
     bench::measureRatio(state, dm.mainADOC,
                         {"select [产品批号],[有效期至],[库存数量] from [批号库存] where [商品编号]=:spbh and "
-                         "[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
+                         "+[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
                          {{"spbh", code}, {"ckmc", kWarehouse}},
                          [&] { choice = defaultOutgoingBatch(dm.mainADOC, code, kWarehouse); }});
     state.counters["batches"] =
@@ -88,6 +89,45 @@ void BM_BatchProposal(benchmark::State& state) {
             .scalar("select count(*) from [批号库存] where [商品编号]=:c and [仓库名称]=:w",
                     {{"c", code}, {"w", kWarehouse}})
             .toDouble();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The whole line dialog of a pick: the goods labels, the proposed batch, the warehouse's batches and the
+// goods item's past sales opened in their grids. Raw: the batches and the past sales stepped.
+void BM_SaleLineDialogOfAPick(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    const QString code =
+        dm.mainADOC
+            .scalar("select m.[商品编号] from [单据明细] m join [单据汇总] h on h.[单据号]=m.[单据号] "
+                    "where h.[业务类型]='商品销售' group by m.[商品编号] order by count(*) desc limit 1")
+            .toString();
+    std::vector<double> program, raw;
+    int sales = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto dialog = std::make_unique<TspxsxgspForm>();
+        dialog->fillGoodsLabels(code, "0");
+        dialog->WarehouseName = kWarehouse;
+        dialog->proposeBatch(code);
+        dialog->openGrids(code);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        sales = dm.ADOQ_xsspjl.recordCount();
+        dialog->reject();
+        dialog.reset();
+        raw.push_back(
+            bench::stepRaw(dm.mainADOC, dm.ADOQ_phkcbhck.sql(), {{"spbh", code}, {"ckmc", kWarehouse}}).ms +
+            bench::stepRaw(dm.mainADOC, dm.ADOQ_xsspjl.sql(), {{"spbh", code}}).ms);
+        state.ResumeTiming();
+    }
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["sales"] = sales;
 }
 
 // What the opener reads: the two goods lists and the purchased goods, each stepped raw.
@@ -103,11 +143,6 @@ double rawOpenMs(db::Connection& conn) {
           kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
         ms += bench::stepRaw(conn, sql).ms;
     return ms;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_OpenSaleAddGoods(benchmark::State& state) {
@@ -167,6 +202,7 @@ void BM_SaleAddGoodsSearchChange(benchmark::State& state) {
 
 BENCHMARK(BM_SaveAuditedSale50)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BatchProposal)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SaleLineDialogOfAPick)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenSaleAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaleAddGoodsSearchChange)->Unit(benchmark::kMillisecond)->Iterations(12);
 

@@ -98,8 +98,8 @@ void OpenPurchaseReturnForm() {
 }
 
 bool StartWholeReturn(const QString& purchaseNo, WholeReturnMode mode) {
-    return purchasing::StartWholeReturnOf(purchaseNo, mode == WholeReturnMode::Open, "药品进货退货", "采购进货",
-                                          TcgthForm::shown(),
+    return purchasing::StartWholeReturnOf(purchaseNo, mode == WholeReturnMode::Open, "药品进货退货",
+                                          "采购进货", TcgthForm::shown(),
                                           [] { return std::make_unique<TcgthForm>(); });
 }
 

@@ -35,7 +35,8 @@ void OpenPurchaseReturnForm();
 
 enum class WholeReturnMode {
     Fill = 1, // the return form is open and its 整单退货 opened the document query: fill that form
-    Open = 2, // from the document query of the main window or the partner's account window: prepare and show it
+    Open =
+        2, // from the document query of the main window or the partner's account window: prepare and show it
 };
 
 // Fills the purchase-return form with the supplier, warehouse, handler, remark, amounts and lines of the

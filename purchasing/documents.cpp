@@ -83,7 +83,8 @@ struct AuditInfo {
 std::optional<AuditInfo> auditInfo(const QString& businessType) {
     if (businessType == QStringLiteral("采购进货"))
         return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit, true};
-    if (businessType == QStringLiteral("商品销售")) return AuditInfo{PartnerSide::Customer, StockKind::Sale, false};
+    if (businessType == QStringLiteral("商品销售"))
+        return AuditInfo{PartnerSide::Customer, StockKind::Sale, false};
     return std::nullopt;
 }
 
@@ -169,7 +170,8 @@ std::vector<DocumentLine> storedLines(db::Connection& conn, const QString& numbe
 }
 
 // The batch-expiry rule for the lines of an order whose kind follows it.
-void refuseExpiryConflict(db::Connection& conn, const StoredHeader& order, const std::vector<DocumentLine>& lines) {
+void refuseExpiryConflict(db::Connection& conn, const StoredHeader& order,
+                          const std::vector<DocumentLine>& lines) {
     if (!auditInfo(order.businessType)->checksExpiry) return;
     if (auto conflict = FindExpiryConflict(conn, lines))
         throw DocumentRefused(expiryConflictText(*conflict), conflict->line);

@@ -53,7 +53,7 @@ private:
 
 // --- line dialog ---
 
-LineDialog::LineDialog(QWidget* parent) : QDialog(parent) {
+LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) {
     setWindowTitle("商品信息");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -115,7 +115,7 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PageControl1, 1);
     resize(560, 480);
 
-    ui::FocusNextOnEnter(this);
+    if (enterMovesFocus) ui::FocusNextOnEnter(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -235,7 +235,8 @@ void LineDialog::setPriceCaption(const QString& caption) {
 
 // --- batch line dialog ---
 
-BatchLineDialog::BatchLineDialog(QWidget* parent) : LineDialog(parent) {
+BatchLineDialog::BatchLineDialog(QWidget* parent, bool enterMovesFocus)
+    : LineDialog(parent, enterMovesFocus) {
     Panel1 = new QLabel(GroupBox1);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::Panel);

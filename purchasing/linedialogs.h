@@ -45,7 +45,8 @@ enum LineTarget {
 class LineDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LineDialog(QWidget* parent = nullptr);
+    // enterMovesFocus: Enter moves on like Tab (FocusNextOnEnter); the sale line dialog leaves Enter alone.
+    explicit LineDialog(QWidget* parent = nullptr, bool enterMovesFocus = true);
 
     int EditMode = 0;
     bool IsNewLine = false;
@@ -115,7 +116,7 @@ private:
 class BatchLineDialog : public LineDialog {
     Q_OBJECT
 public:
-    explicit BatchLineDialog(QWidget* parent = nullptr);
+    explicit BatchLineDialog(QWidget* parent = nullptr, bool enterMovesFocus = true);
 
     Decimal BatchStock;
     QString WarehouseName;

@@ -2,8 +2,8 @@
 // The return forms (purchase return, customer return): the document-form shape with a remark box, the whole
 // return of a stored document, and a second tab listing the stored returns of a date range with the lines of
 // the chosen one, reprinted from there.
-#include "purchasing/cgthgjcx.h"
 #include "purchasing/documentform.h"
+#include "purchasing/documentsearch.h"
 
 #include <functional>
 #include <memory>

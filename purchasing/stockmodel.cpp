@@ -168,7 +168,8 @@ void postStockLine(db::Connection& conn, StockKind kind, const StockLine& line) 
 
 } // namespace
 
-// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction alone.
+// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction
+// alone.
 void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
     conn.transaction([&] { postStockLine(conn, kind, line); });
 }
@@ -194,9 +195,11 @@ QString expiryText(int year, int month) {
 }
 
 BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode, const QString& warehouse) {
+    // "+" keeps the engine off the warehouse index (tens of thousands of rows per warehouse): the goods code
+    // leads the batch key and finds the item's few rows.
     auto row = readRow(conn,
                        "select [产品批号],[有效期至],[库存数量] from [批号库存] where [商品编号]=:spbh and "
-                       "[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
+                       "+[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]",
                        {{"spbh", goodsCode}, {"ckmc", warehouse}});
     BatchChoice choice;
     if (row) {

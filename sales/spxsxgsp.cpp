@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace kelb {
@@ -18,8 +19,8 @@ using namespace purchasing;
 
 namespace sales {
 
-SaleHistoryLineDialog::SaleHistoryLineDialog(QWidget* parent, const QString& historyTab)
-    : BatchLineDialog(parent) {
+SaleHistoryLineDialog::SaleHistoryLineDialog(QWidget* parent, const QString& historyTab, bool enterMovesFocus)
+    : BatchLineDialog(parent, enterMovesFocus) {
     DBGrid2 = new ui::DataGrid(PageControl1);
     DBGrid2->setObjectName("DBGrid2");
     PageControl1->addTab(DBGrid2, historyTab);
@@ -59,8 +60,11 @@ void SaleHistoryLineDialog::done(int result) {
 
 } // namespace sales
 
-TspxsxgspForm::TspxsxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售记录") {
+// Enter has no meaning of its own in the sale line dialog.
+TspxsxgspForm::TspxsxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售记录", false) {
     setPriceCaption("参考售价：");
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
 }
 
 Decimal TspxsxgspForm::otherLinesOfBatch() const {

@@ -15,7 +15,7 @@ namespace sales {
 class SaleHistoryLineDialog : public purchasing::BatchLineDialog {
     Q_OBJECT
 public:
-    SaleHistoryLineDialog(QWidget* parent, const QString& historyTab);
+    SaleHistoryLineDialog(QWidget* parent, const QString& historyTab, bool enterMovesFocus = true);
 
     ui::DataGrid* DBGrid2; // the sales of the goods item (ADOQ_xsspjl)
 

@@ -9,16 +9,17 @@ namespace kelb {
 class TwlzwkhreportForm : public purchasing::ListLayout {
 public:
     TwlzwkhreportForm()
-        : ListLayout("（客户）往来帐务", {{"日期", "开单日期", 70},
-                                          {"客户名称", "客户名称", 105},
-                                          {"单号", "单据号", 80},
-                                          {"类型", "单据类型", 80},
-                                          {"应收金额", "应收金额", 65, true},
-                                          {"实收金额", "实收金额", 65, true},
-                                          {"欠款金额", "欠款金额", 65, true},
-                                          {"优惠金额", "优惠金额", 65, true},
-                                          {"经办人", "经办人", 60},
-                                          {"操作员", "操作员", 60}},
+        : ListLayout("（客户）往来帐务",
+                     {{"日期", "开单日期", 70},
+                      {"客户名称", "客户名称", 105},
+                      {"单号", "单据号", 80},
+                      {"类型", "单据类型", 80},
+                      {"应收金额", "应收金额", 65, true},
+                      {"实收金额", "实收金额", 65, true},
+                      {"欠款金额", "欠款金额", 65, true},
+                      {"优惠金额", "优惠金额", 65, true},
+                      {"经办人", "经办人", 60},
+                      {"操作员", "操作员", 60}},
                      "QRLabel14") {}
 
     // Points the date, number and kind fields at the dataset's names (the customer and amounts keep theirs).

@@ -12,6 +12,15 @@ inline void NameListFields(purchasing::ListLayout& layout, const QStringList& na
     for (int n = 1; n <= names.size(); ++n)
         layout.QuickRep1.element(QStringLiteral("Field%1").arg(n)).name = names[n - 1];
 }
+
+// A rule of dashes in the summary band from `fromPx` over `widthPx` (pixels at 96 dpi from the left margin).
+inline void AddSummaryDashes(purchasing::ListLayout& layout, const QString& name, double fromPx,
+                             double widthPx, const QString& dashes) {
+    layout.QuickRep1.summary.add(
+        report::Element::label(
+            name, {report::fromPixels(fromPx) + 0.5, 3, report::fromPixels(widthPx) - 1, 6}, dashes)
+            .aligned(report::Align::Center));
+}
 } // namespace sales
 
 class TxsdhzreportForm : public purchasing::ListLayout {
@@ -29,6 +38,9 @@ public:
                      "QRLabel12", 12) {
         sales::NameListFields(*this, {"QRDBText1", "QRDBText2", "QRDBText3", "QRDBText5", "QRDBText6",
                                       "QRDBText7", "QRDBText8", "QRDBText4"});
+        sales::AddSummaryDashes(*this, "QRLabelDashes1", 200, 100, "--------");
+        sales::AddSummaryDashes(*this, "QRLabelDashes2", 300, 70, "----");
+        sales::AddSummaryDashes(*this, "QRLabelDashes3", 540, 110, "--------");
     }
 };
 

@@ -21,6 +21,7 @@ public:
                      "QRLabel13") {
         sales::NameListFields(*this, {"QRDBText1", "QRDBText2", "QRDBText5", "QRDBText3", "QRDBText4",
                                       "QRDBText6", "QRDBText7", "QRDBText8", "QRDBText9", "QRDBText10"});
+        sales::AddSummaryDashes(*this, "QRLabelDashes1", 160, 365, "-------------------------------");
     }
 };
 

@@ -98,9 +98,10 @@ public:
                             "select * from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck"};
     db::Dataset ADOQ_phkcxx{mainADOC, "ADOQ_phkcxx",
                             "select * from [批号库存] where [商品编号]=:spbh and [产品批号]=:cpph and [仓库名称]=:ckmc"};
+    // "+": the goods code's few batch rows, not the warehouse index's many.
     db::Dataset ADOQ_phkcbhck{mainADOC, "ADOQ_phkcbhck",
                               "select [商品编号],[商品名称],[产品批号],[有效期至],[进货日期],[库存数量] from [批号库存] "
-                              "where [商品编号]=:spbh and [仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"};
+                              "where [商品编号]=:spbh and +[仓库名称]=:ckmc and [库存数量]<>0 order by [有效期至]"};
 
     // The goods lists of the add-goods dialogs: all goods (command text set by the openers), the goods with a
     // stock row in warehouse :shck, and the goods that have been purchased.

@@ -1,5 +1,5 @@
 // Whole goods documents through the one save: purchases, pending orders and their audit and line changes,
-// returns, the batch and expiry checks, and a save killed before its commit.
+// returns, the batch and expiry checks, and a save or audit (purchases and sales) killed before its commit.
 #include "platform/core/clock.h"
 #include "purchasing/documents.h"
 #include "purchasing/stockmodel.h"
@@ -23,6 +23,7 @@ Decimal d(const char* text) {
 
 const QString kStore = QStringLiteral("主仓库");
 const QString kSupplier = QStringLiteral("华康药业");
+const QString kCustomer = QStringLiteral("仁和诊所");
 const QDate kDocDate{2025, 3, 10};
 const QDate kToday{2025, 4, 1};
 
@@ -94,8 +95,8 @@ protected:
     // Everything a save can touch, for before/after comparisons.
     QString snapshot() {
         QStringList parts;
-        for (const char* table :
-             {"单据汇总", "单据明细", "进货单号", "退货单号", "商品信息", "商品库存", "批号库存", "供货商"}) {
+        for (const char* table : {"单据汇总", "单据明细", "进货单号", "退货单号", "销售单号", "商品信息",
+                                  "商品库存", "批号库存", "供货商", "客户"}) {
             db::Statement st(db.conn(), QStringLiteral("select * from [%1] order by rowid").arg(table));
             while (st.next()) {
                 QStringList row;
@@ -371,20 +372,30 @@ TEST(DocumentsChild, KilledBeforeCommit) {
     h.paid = d("4");
     h.debt = d("6");
     const DocumentLine l{"G1", "阿莫西林", "", "盒", d("2"), d("5"), d("10"), "B1", "2027-05"};
-    if (what == "purchase")
+    if (what == "purchase") {
         SaveDocument(dm.mainADOC, DocumentKind::Purchase, h, {l, l});
-    else if (what == "return")
+    } else if (what == "sale") {
+        h.partner = kCustomer;
+        SaveDocument(dm.mainADOC, DocumentKind::Sale, h, {l});
+    } else if (what == "return") {
         SaveDocument(dm.mainADOC, DocumentKind::PurchaseReturn, h, {l});
-    else
+    } else {
         AuditPendingOrder(dm.mainADOC, QString::fromLatin1(what), d("4"), d("6"), d("0"));
+    }
     ADD_FAILURE() << "not killed";
 }
 
 TEST_F(Documents, KilledSaveOrAuditLeavesNothingHalfWritten) {
+    db.insert("客户", {{"客户名称", kCustomer}, {"我方应收金额", 50}});
     const QString pending = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("10", "4"),
                                          {line("G1", "2", "5", "B1")});
+    DocumentHeader sale = header("10", "4");
+    sale.partner = kCustomer;
+    const QString pendingSale =
+        SaveDocument(db.conn(), DocumentKind::PendingSale, sale, {line("G1", "2", "5", "B1")});
     const QString before = snapshot();
-    for (const QString& what : {QStringLiteral("purchase"), QStringLiteral("return"), pending}) {
+    for (const QString& what : {QStringLiteral("purchase"), QStringLiteral("return"), QStringLiteral("sale"),
+                                pending, pendingSale}) {
         SCOPED_TRACE(what.toStdString());
         db.dm().closeDatabase();
         QProcess child;
@@ -405,6 +416,7 @@ TEST_F(Documents, KilledSaveOrAuditLeavesNothingHalfWritten) {
     EXPECT_EQ(SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"), {line("G1", "2", "1", "B1")}),
               "CJ2503100002");
     EXPECT_EQ(goods("库存数量"), d("11"));
+    EXPECT_EQ(SaveDocument(db.conn(), DocumentKind::Sale, sale, {line("G1", "2", "1", "B1")}), "XS2503100002");
 }
 
 } // namespace

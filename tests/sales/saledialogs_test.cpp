@@ -97,9 +97,9 @@ TEST_F(SaleDialogs, EarliestExpiryBatchOfTheWarehouseIsProposed) {
                 EXPECT_EQ(l.Panel1->text(), c.panel);
                 EXPECT_EQ(l.Label17->text(), c.stockLabel) << "the goods item's stock as listed";
                 ASSERT_EQ(l.PageControl1->count(), 2);
-            EXPECT_EQ(l.PageControl1->tabText(0), QString("商品批次信息"));
-            EXPECT_EQ(l.PageControl1->tabText(1), QString("商品销售记录"));
-            EXPECT_EQ(l.PageControl1->currentIndex(), 0);
+                EXPECT_EQ(l.PageControl1->tabText(0), QString("商品批次信息"));
+                EXPECT_EQ(l.PageControl1->tabText(1), QString("商品销售记录"));
+                EXPECT_EQ(l.PageControl1->currentIndex(), 0);
                 EXPECT_EQ(l.DBGrid1->dataset()->recordCount(), c.code == "D004"        ? 2
                                                                : c.batch.isEmpty()     ? 0
                                                                : c.warehouse == "药库" ? 2
@@ -232,6 +232,13 @@ TEST_F(SaleDialogs, LineRefusalsInOrder) {
         "B002",
         [this](TspxsxgspForm& l) {
             activate(&l);
+            // Enter means nothing here: the focus stays and nothing is written.
+            prompts.clear();
+            l.Edit1->setFocus();
+            QTest::keyClick(l.Edit1, Qt::Key_Return);
+            EXPECT_TRUE(l.Edit1->hasFocus());
+            EXPECT_TRUE(l.isVisible());
+            EXPECT_TRUE(prompts.texts().isEmpty());
             EXPECT_TRUE(l.Edit2->text().isEmpty());
             press(l.BitBtn1);
             EXPECT_EQ(prompts.last(), QString("产品批号不能为空！"));

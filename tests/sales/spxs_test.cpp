@@ -310,6 +310,9 @@ TEST_F(SaleForm, PendingListSearchAndPrint) {
     EXPECT_FALSE(texts.contains("XS2503150002")) << "only what the search lets through";
     EXPECT_TRUE(texts.contains("记录数：1"));
     EXPECT_TRUE(texts.contains("待审核"));
+    // The sums too cover only the rows printed (the other pending sale is 6.00).
+    EXPECT_EQ(printed[0].pages.at(0).texts("Sum_应收金额"), QStringList{"7"});
+    EXPECT_EQ(printed[0].pages.at(0).texts("Sum_实收金额"), QStringList{"7"});
 }
 
 // Each refusal of the save in its order, with the focus where it says; nothing is written and the lines stay.
@@ -501,6 +504,47 @@ TEST_F(SaleForm, LeavingWithLines) {
     EXPECT_EQ(documents(), 1);
     EXPECT_FALSE(prompts.texts().contains("数据保存成功！"));
     EXPECT_EQ(goodsStock("A001"), dec("30"));
+
+    // "退出" of the second tab closes without a question, lines or not.
+    form->prepare();
+    form->show();
+    enter({{"A001", "1"}});
+    prompts.clear();
+    form->PageControl1->setCurrentIndex(1);
+    press(form->SpeedButton7);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(db.dm().ADODS_dshxsd.isOpen()) << "the form's lists are closed with it";
+}
+
+// The line dialog's second tab lists the goods item's sales, pending ones included, newest first.
+TEST_F(SaleForm, SalesRecordOfTheGoodsItem) {
+    enter({{"A001", "2"}});
+    saveAudited();
+    enter({{"A001", "3", {}, "4"}, {"B002", "1"}});
+    savePending();
+    ASSERT_TRUE(db.dm().ADODS_tmpdj.isEmpty());
+    modals.then<TspxszjspForm>([this](TspxszjspForm& d) {
+        modals.then<TspxsxgspForm>([](TspxsxgspForm& l) {
+            const db::Dataset* history = l.DBGrid2->dataset();
+            ASSERT_TRUE(history && history->isOpen());
+            EXPECT_EQ(history->fields(), (QStringList{"消费日期", "单据号", "销售单价", "数量", "总金额"}));
+            ASSERT_EQ(history->recordCount(), 2);
+            EXPECT_EQ(history->value(0, 1).toString(), QString("XS2503150002"));
+            EXPECT_EQ(Decimal::fromVariant(history->value(0, 2)), dec("4"));
+            EXPECT_EQ(Decimal::fromVariant(history->value(0, 4)), dec("12"));
+            EXPECT_EQ(history->value(1, 1).toString(), QString("XS2503150001"));
+            EXPECT_EQ(history->value(1, 0).toString().left(10), QString("2025-03-15"));
+            press(l.BitBtn2);
+        });
+        ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", "A001"));
+        press(d.BitBtn1);
+        press(d.BitBtn5);
+    });
+    press(form->BitBtn1);
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(db.dm().ADOQ_xsspjl.isOpen()) << "closed with the line dialog";
 }
 
 TEST_F(SaleForm, EntryRegisteredUnderTheMainWindowName) {
