@@ -9,6 +9,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -145,6 +146,7 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     setTabOrder(Edit1, Edit3 ? Edit3 : Edit2);
     if (Edit3) setTabOrder(Edit3, Edit2);
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
 
     connect(DBGrid1, &ui::DataGrid::cellClicked, this,
             [this](int row, int) { ui::runGuarded([&] { pickBatch(row); }); });
@@ -414,6 +416,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     layout->addWidget(left, 1);
     layout->addWidget(GroupBox2, 1);
     setFixedSize(980, 540);
+    ui::FocusFirstInputOnShow(this);
 
     saveQuestion = new TbcxwForm(this);
 

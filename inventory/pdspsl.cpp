@@ -5,6 +5,7 @@
 #include "platform/core/decimal.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
@@ -47,6 +48,7 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
