@@ -23,6 +23,8 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
     const auto field = [&](const char* name, const char* caption) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
+        // A goods name of fourteen characters shows whole.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(14, QChar(0x836F))) + 12);
         form->addRow(caption, box);
         return box;
     };

@@ -211,6 +211,8 @@ TEST_F(InventoryLook, TheStocktakingWindowItsCountDialogAndItsCompanions) {
         clickCell(form->DBGrid1, row);
         modals.then<TpdspslForm>([](TpdspslForm& f) {
             EXPECT_EQ(focused(f), "Edit8") << "the count";
+            const QString name(14, QChar(0x836F)); // a long goods name
+            EXPECT_GE(f.Edit2->contentsRect().width(), f.Edit2->fontMetrics().horizontalAdvance(name));
             type(f.Edit8, "7");
             click(f.BitBtn1);
         });
