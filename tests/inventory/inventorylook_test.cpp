@@ -11,14 +11,17 @@
 #include "inventory/sppd.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
+#include "platform/report/render.h"
 #include "platform/ui/dateedit.h"
 #include "tests/inventory/fixture.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -66,6 +69,21 @@ report::LaidOutReport takePreview() {
     report::LaidOutReport laidOut = preview->report();
     preview->close();
     return laidOut;
+}
+
+// Every column heading of the printed list shows whole in its column, inside the frame's inset.
+void expectHeadingsFit(const report::LaidOutReport& printed) {
+    ASSERT_GE(printed.pageCount(), 1);
+    constexpr double kDotsPerMm = 2.8; // about the preview's scale on screen
+    int headings = 0;
+    for (const report::PageItem& item : printed.pages[0].items) {
+        if (!item.name.startsWith("Head_")) continue;
+        ++headings;
+        const QFontMetricsF metrics(report::deviceFont(item.font, kDotsPerMm));
+        EXPECT_LE(metrics.horizontalAdvance(item.text) / kDotsPerMm, item.rect.width() - 1.0)
+            << item.text.toStdString();
+    }
+    EXPECT_GT(headings, 0);
 }
 
 class InventoryLook : public ShellTest {
@@ -222,9 +240,13 @@ TEST_F(InventoryLook, TheStocktakingWindowItsCountDialogAndItsCompanions) {
     click(form->BitBtn4); // saved: the query tab shows it
     for (const ui::DataGrid* g : {form->DBGrid3, form->DBGrid4})
         expectColumnsFit(g);
+    click(form->BitBtn10);
+    expectHeadingsFit(takePreview());
 
     modals.then<TpypkForm>([](TpypkForm& f) {
         expectColumnsFit(f.DBGrid1);
+        click(f.BitBtn1);
+        expectHeadingsFit(takePreview());
         click(f.BitBtn2);
     });
     click(form->BitBtn11);
@@ -237,6 +259,8 @@ TEST_F(InventoryLook, TheStocktakingWindowItsCountDialogAndItsCompanions) {
             expectShowsLongName(f.ComboBox1);
             expectDateWidth(f.DateEdit1);
             expectColumnsFit(f.DBGrid1);
+            click(f.ToolButton1);
+            expectHeadingsFit(takePreview());
             f.reject();
         });
         click(form->BitBtn12);
