@@ -105,7 +105,12 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
+    // The quantity and the batch boxes are as wide as sixteen digits: the batch's stock stands beside it.
+    const int boxWidth = Edit1->fontMetrics().horizontalAdvance(QString(16, '0')) + 12;
+    Edit1->setFixedWidth(boxWidth);
+    Edit2->setFixedWidth(boxWidth);
     auto* entry = new QFormLayout;
+    entry->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     entry->addRow("数    量：", Edit1);
     if (m_kind.lineRemark) {
         Edit3 = new QLineEdit(this);

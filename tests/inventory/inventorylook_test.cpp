@@ -117,6 +117,9 @@ protected:
             modals.then<Line>([=](Line& l) {
                 if (focus) *focus << focused(l);
                 expectColumnsFit(l.DBGrid1);
+                // The quantity box is a number's width, as the batch box beside the batch's stock.
+                EXPECT_EQ(l.Edit1->width(), l.Edit2->width());
+                EXPECT_LT(l.Edit1->width(), l.width() / 3);
                 l.Edit1->setText(quantity);
                 click(l.BitBtn1);
             });
