@@ -107,12 +107,13 @@ TbsbyForm::TbsbyForm(QWidget* parent)
     Label5->setObjectName("Label5");
     auto* head = new QGridLayout;
     head->addWidget(Label1, 0, 0, 1, 2);
-    head->addWidget(ComboBox1, 0, 2);
-    head->addWidget(Label2, 0, 4, 1, 2);
+    head->addWidget(ComboBox1, 0, 2, 1, 2, Qt::AlignLeft);
+    head->addWidget(Label2, 0, 4, 1, 2, Qt::AlignRight);
     head->addWidget(new QLabel("仓库名称：", entry), 1, 0);
     head->addWidget(ComboBox2, 1, 1);
     head->addWidget(Label5, 1, 2);
     head->addWidget(DateEdit1, 1, 3);
+    head->setColumnStretch(4, 1);
     ComboBox4 = inventory::choiceBox(queryPage(), "ComboBox4");
     ComboBox4->addItems({"商品报损", "商品报溢"});
     layOut(head, {new QLabel("单据类型：", queryPage()), ComboBox4});

@@ -28,7 +28,7 @@ TbsbyreportForm::TbsbyreportForm() {
                   {"规格型号", "QRDBText4", "规格型号", 290, 390, "--------"},
                   {"产品批号", "QRDBText5", "产品批号", 390, 460, "--------"},
                   {"有效期至", "QRDBText9", "有效期至", 460, 530, "--------"},
-                  {"数量", "QRDBText7", "数量", 530, 580, {}, "QRExpr1"},
+                  {"数量", "QRDBText7", "数量", 530, 580, {}, "QRExpr1", true},
                   {"备  注", "QRDBText8", "备注", 580, 710, "--------------"}});
     QuickRep1.summary.add(Element::label({}, pixels(300, 54, 60, 18), "经办人："));
     QuickRep1.summary.add(Element::label("QRLabel9", pixels(360, 54, 120, 18), {}));

@@ -9,6 +9,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -68,6 +69,9 @@ QComboBox* choiceBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
+    // About eight Chinese characters of a name show whole; a longer one shows whole in the drop-down list.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
     return box;
 }
 
@@ -110,6 +114,7 @@ ChoiceQueryDialog::ChoiceQueryDialog(const QList<Choice>& choices, QWidget* pare
         grid->addWidget(box, row, 1);
         m_boxes.append({box, c.column});
     }
+    grid->setColumnStretch(1, 1);
     BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     auto* layout = new QVBoxLayout(this);
@@ -117,6 +122,7 @@ ChoiceQueryDialog::ChoiceQueryDialog(const QList<Choice>& choices, QWidget* pare
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     setFixedSize(320, 80 + 30 * int(choices.size()));
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -184,6 +190,7 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
 
     saveQuestion = new TbcxwForm(this);
     DBGrid1->setDataset(&entered);
+    ui::FocusFirstInputOnShow(this);
 
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, ui::guarded([this] { showNumber(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addGoods(); }));
@@ -219,6 +226,16 @@ void DocumentForm::layOut(QLayout* head, const QList<QWidget*>& rangeExtras) {
     entryLayout->addLayout(foot);
     entryLayout->addLayout(ui::buttonRow({BitBtn3, BitBtn4}));
     PageControl1->addTab(m_entry, m_shape.entryTab);
+
+    // Tab and Enter go through the head's boxes in the order they stand, then through the rest of the tab:
+    // the head is made by the form after this window's own widgets.
+    QList<QWidget*> order;
+    for (int i = 0; i < head->count(); ++i)
+        if (QWidget* w = head->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus)) order << w;
+    order << QList<QWidget*>{BitBtn1, SpeedButton8, SpeedButton9, SpeedButton10, DBGrid1,
+                             ComboBox3, Edit1,   BitBtn3,      BitBtn4};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* range = new QHBoxLayout;
     for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4})

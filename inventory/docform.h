@@ -44,7 +44,7 @@ QString chosen(const QComboBox& box);
 // The same, refused with the message and the focus on the box when it is empty.
 QString required(QComboBox& box, const QString& message);
 
-// A named choice box that takes no typing.
+// A named choice box that takes no typing, sized for names.
 QComboBox* choiceBox(QWidget* parent, const char* name);
 
 // Asks "是否要删除该商品信息？", deletes the current line of a work table and numbers the rest 1..n, in one

@@ -15,7 +15,8 @@ void addBoxedRow(report::Band& band, double yPx, double heightPx, const std::vec
         Element e = c.sum     ? Element::sum(c.name, rect, c.text)
                     : c.field ? Element::field(c.name, rect, c.text)
                               : Element::label(c.name, rect, c.text);
-        band.add(e.framed().aligned(report::Align::Center, report::VAlign::Center));
+        band.add(e.framed().aligned(c.numeric ? report::Align::Right : report::Align::Center,
+                                    report::VAlign::Center));
     }
 }
 
@@ -55,7 +56,7 @@ void DocumentReport::addLineTable(const std::vector<LineColumn>& columns) {
     std::vector<Cell> heads, details, totals;
     for (const LineColumn& c : columns) {
         heads.push_back({{}, c.head, c.fromPx, c.toPx});
-        details.push_back({c.detailName, c.field, c.fromPx, c.toPx, true});
+        details.push_back({c.detailName, c.field, c.fromPx, c.toPx, true, false, c.numeric});
     }
     const double split = columns.at(1).toPx, end = columns.back().toPx;
     totals.push_back({{}, "汇总合计", 0, split});
@@ -64,7 +65,7 @@ void DocumentReport::addLineTable(const std::vector<LineColumn>& columns) {
         if (c.sumName.isEmpty())
             totals.push_back({{}, c.summary, c.fromPx, c.toPx});
         else
-            totals.push_back({c.sumName, c.field, c.fromPx, c.toPx, false, true});
+            totals.push_back({c.sumName, c.field, c.fromPx, c.toPx, false, true, c.numeric});
     }
     QuickRep1.columnHeader.height = fromPixels(24);
     addBoxedRow(QuickRep1.columnHeader, 0, 24, heads);

@@ -21,6 +21,7 @@ struct Cell {
     double toPx;
     bool field = false;
     bool sum = false; // the sum of the column over the printed rows
+    bool numeric = false; // figures stand at the right of their box
 };
 
 // Adds one boxed row of cells at the band's top (y in pixels) with the given height in pixels.
@@ -42,6 +43,7 @@ struct LineColumn {
     double toPx;
     QString summary;
     QString sumName = {};
+    bool numeric = false; // a quantity: its figures, and its sum, right-aligned
 };
 
 // The printed document. Its labels: QRLabel1 the title, QRLabel10 the number, QRLabel11 the date, QRLabel9

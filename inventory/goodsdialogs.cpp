@@ -9,6 +9,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -104,7 +105,12 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
+    // The quantity and the batch boxes are as wide as sixteen digits: the batch's stock stands beside it.
+    const int boxWidth = Edit1->fontMetrics().horizontalAdvance(QString(16, '0')) + 12;
+    Edit1->setFixedWidth(boxWidth);
+    Edit2->setFixedWidth(boxWidth);
     auto* entry = new QFormLayout;
+    entry->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     entry->addRow("数    量：", Edit1);
     if (m_kind.lineRemark) {
         Edit3 = new QLineEdit(this);
@@ -145,6 +151,7 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     setTabOrder(Edit1, Edit3 ? Edit3 : Edit2);
     if (Edit3) setTabOrder(Edit3, Edit2);
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
 
     connect(DBGrid1, &ui::DataGrid::cellClicked, this,
             [this](int row, int) { ui::runGuarded([&] { pickBatch(row); }); });
@@ -414,6 +421,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     layout->addWidget(left, 1);
     layout->addWidget(GroupBox2, 1);
     setFixedSize(980, 540);
+    ui::FocusFirstInputOnShow(this);
 
     saveQuestion = new TbcxwForm(this);
 

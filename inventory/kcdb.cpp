@@ -60,6 +60,7 @@ TkcdbForm::TkcdbForm(QWidget* parent)
     head->addWidget(ComboBox2, 1, 3);
     head->addWidget(new QLabel("调拨日期：", entry), 1, 4);
     head->addWidget(DateEdit1, 1, 5);
+    head->setColumnStretch(6, 1);
     layOut(head);
 
     lineForm = new TkcdbxgspForm(this);

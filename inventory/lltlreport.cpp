@@ -31,7 +31,7 @@ TlltlreportForm::TlltlreportForm() {
                   {"规格型号", "QRDBText4", "规格型号", 290, 390, "--------"},
                   {"产品批号", "QRDBText5", "产品批号", 390, 470, "--------"},
                   {"有效期至", "QRDBText9", "有效期至", 470, 550, "--------"},
-                  {"调拨数量", "QRDBText7", "数量", 550, 630, {}, "QRExpr2"}});
+                  {"调拨数量", "QRDBText7", "数量", 550, 630, {}, "QRExpr2", true}});
     QuickRep1.summary.add(Element::label({}, pixels(450, 54, 60, 18), "操作员："));
     QuickRep1.summary.add(Element::label("QRLabel32", pixels(510, 54, 120, 18), {}));
 }

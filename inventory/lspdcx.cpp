@@ -1,6 +1,7 @@
 #include "inventory/lspdcx.h"
 
 #include "app/shell/kelbdm.h"
+#include "inventory/docform.h"
 #include "inventory/kcpdreport.h"
 #include "inventory/stocktakingdata.h"
 #include "platform/core/clock.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
@@ -82,8 +84,7 @@ TlspdcxForm::TlspdcxForm(inventory::StocktakingData& data, QWidget* parent) : QD
     DateEdit1->setObjectName("DateEdit1");
     DateEdit2 = new ui::DateEdit(this);
     DateEdit2->setObjectName("DateEdit2");
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1 = inventory::choiceBox(this, "ComboBox1");
     BitBtn1 = ui::namedButton(this, "BitBtn1", "查询");
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
@@ -108,6 +109,7 @@ TlspdcxForm::TlspdcxForm(inventory::StocktakingData& data, QWidget* parent) : QD
     layout->addLayout(range);
     layout->addWidget(DBGrid1, 1);
     setFixedSize(900, 540);
+    ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { query(); }));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this] { filterByWarehouse(); }));

@@ -5,6 +5,7 @@
 #include "platform/core/decimal.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
@@ -22,6 +23,8 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
     const auto field = [&](const char* name, const char* caption) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
+        // A goods name of fourteen characters shows whole.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(14, QChar(0x836F))) + 12);
         form->addRow(caption, box);
         return box;
     };
@@ -47,6 +50,7 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -195,6 +196,7 @@ TsppdForm::TsppdForm(QWidget* parent)
     layout->addWidget(PageControl1);
     resize(980, 620);
     ui::FocusNextOnEnter(this);
+    ui::FocusFirstInputOnShow(this);
 
     countForm = new TpdspslForm(this);
     uncountedForm = new TpypkForm(*m_data, this);

@@ -44,6 +44,10 @@ DateEdit::DateEdit(QWidget* parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    // A date is ten characters: the box keeps the width that shows them and its button, and never takes
+    // the free width of a row.
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     m_popup->setFrameShape(QFrame::Box);
     auto* popupLayout = new QHBoxLayout(m_popup.get());
