@@ -5,6 +5,7 @@
 #include "app/shell/session.h"
 #include "app/shell/srf.h"
 #include "inventory/docreport.h"
+#include "purchasing/worklines.h"
 #include "platform/core/clock.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
@@ -73,26 +74,6 @@ QComboBox* choiceBox(QWidget* parent, const char* name) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(16);
     return box;
-}
-
-void deleteLineAndRenumber(db::Dataset& lines) {
-    if (!lines.isOpen() || lines.isEmpty()) return;
-    if (!ui::confirm(QStringLiteral("是否要删除该商品信息？"))) return;
-    try {
-        lines.connection().transaction([&] {
-            lines.remove();
-            int number = 1;
-            for (lines.first(); !lines.eof(); lines.next()) {
-                lines.edit();
-                lines.setValue(QStringLiteral("序号"), number++);
-                lines.post();
-            }
-        });
-    } catch (...) {
-        // The rows the dataset holds no longer match the rolled-back table.
-        lines.requery();
-        throw;
-    }
 }
 
 int askChoice(TbcxwForm& dialog, const QString& question) {
@@ -197,7 +178,7 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     connect(SpeedButton8, &QPushButton::clicked, this, ui::guarded([this] { editLine(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editLine(); }));
     connect(SpeedButton9, &QPushButton::clicked, this,
-            ui::guarded([this] { deleteLineAndRenumber(entered); }));
+            ui::guarded([this] { purchasing::DeleteLineAndRenumber(entered); }));
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntered(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { save(false); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));

@@ -47,11 +47,6 @@ QString required(QComboBox& box, const QString& message);
 // A named choice box that takes no typing, sized for names.
 QComboBox* choiceBox(QWidget* parent, const char* name);
 
-// Asks "是否要删除该商品信息？", deletes the current line of a work table and numbers the rest 1..n, in one
-// transaction; nothing on a closed or empty table or when the operator cancels. For work tables without
-// amounts (the document model's own version reads 总金额).
-void deleteLineAndRenumber(db::Dataset& lines);
-
 // Asks the yes/no/cancel question and returns Choice: 1 save, 2 discard, 3 or 0 stay.
 int askChoice(TbcxwForm& dialog, const QString& question);
 

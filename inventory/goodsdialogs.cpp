@@ -6,6 +6,7 @@
 #include "inventory/docform.h"
 #include "inventory/stockdocs.h"
 #include "inventory/waitcursor.h"
+#include "purchasing/worklines.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
@@ -442,7 +443,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { stageFrom(DBGrid2); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { editStaged(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editStaged(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { deleteLineAndRenumber(staged); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { purchasing::DeleteLineAndRenumber(staged); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
 }

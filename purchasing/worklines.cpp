@@ -10,7 +10,8 @@ namespace kelb::purchasing {
 void DeleteLineAndRenumber(db::Dataset& lines, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
     if (!lines.isOpen() || lines.isEmpty()) return;
     if (!ui::confirm(QStringLiteral("是否要删除该商品信息？"))) return;
-    const Decimal amount = Decimal::fromVariant(lines.value(QStringLiteral("总金额")));
+    // Work tables of stock documents have no amounts; only a caller with a due box reads one.
+    const Decimal amount = due ? Decimal::fromVariant(lines.value(QStringLiteral("总金额"))) : Decimal();
     try {
         lines.connection().transaction([&] {
             lines.remove();

@@ -18,7 +18,8 @@ namespace kelb::purchasing {
 
 // Asks "是否要删除该商品信息？", deletes the current line and numbers the rest 1..n in one transaction. With
 // a due box the line's 总金额 is taken off it, and the paid box (when given) is set to the new due value.
-// Nothing happens on a closed or empty work table, or when the operator cancels.
+// Nothing happens on a closed or empty work table, or when the operator cancels. Work tables without
+// amounts (the stock documents') are called without boxes.
 void DeleteLineAndRenumber(db::Dataset& lines, ui::CurrencyEdit* due = nullptr,
                            ui::CurrencyEdit* paid = nullptr);
 

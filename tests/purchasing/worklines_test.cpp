@@ -72,6 +72,22 @@ TEST_F(WorkLines, WithoutTotalsAndOnEmptyTable) {
     EXPECT_EQ(due.value(), d("7.75"));
 }
 
+// A stock document's work table has no amounts: deleting a line of it must not read one.
+TEST_F(WorkLines, WorkTableWithoutAmounts) {
+    for (int i = 0; i < 3; ++i)
+        db.insert("临时借货单", {{"序号", i + 1}, {"商品编号", QStringLiteral("T%1").arg(i + 1)}});
+    db::Dataset transfer{db.conn(), "transfer", "select * from [临时借货单]"};
+    transfer.open();
+    transfer.setCurrentRow(0);
+    prompts.answer(ui::Answer::Ok);
+    DeleteLineAndRenumber(transfer);
+
+    QStringList left;
+    db::Statement st(db.conn(), "select [序号],[商品编号] from [临时借货单] order by [序号]");
+    while (st.next()) left << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toString());
+    EXPECT_EQ(left, (QStringList{"1:T2", "2:T3"}));
+}
+
 TEST_F(WorkLines, LookupBatchStock) {
     db.addGoods("G1", "阿莫西林");
     db.addBatch("G1", "B1", "主仓库", "2027-05", -2.5);
