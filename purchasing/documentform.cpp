@@ -101,8 +101,8 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     Edit1 = new QLineEdit(TabSheet1);
     Edit1->setObjectName("Edit1");
     SpeedButton1 = ui::chooserButton(
-        TabSheet1, "SpeedButton1", m_kind.partner == reference::PartyKind::Supplier ? "选择供货商" : "选择客户",
-        Edit1);
+        TabSheet1, "SpeedButton1",
+        m_kind.partner == reference::PartyKind::Supplier ? "选择供货商" : "选择客户", Edit1);
     ComboBox1 = new QComboBox(TabSheet1);
     ComboBox1->setObjectName("ComboBox1");
     DateEdit1 = new ui::DateEdit(TabSheet1);

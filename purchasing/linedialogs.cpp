@@ -174,8 +174,8 @@ DocumentLine LineDialog::typedLine(const Decimal& quantity, const QString& expir
 Decimal LineDialog::typedQuantity() {
     if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
     const Decimal quantity = ui::checkedNumber(Edit1, "数量", kQuantityDecimals, ui::Sign::NotNegative);
-    const Decimal price = ui::checkedNumber(CurrencyEdit1, m_priceCaption->text().remove(QStringLiteral("：")),
-                                            ui::Sign::NotNegative);
+    const Decimal price = ui::checkedNumber(
+        CurrencyEdit1, m_priceCaption->text().remove(QStringLiteral("：")), ui::Sign::NotNegative);
     // Each box in range can still make a line amount that its column would not keep exactly.
     const Decimal amount = lineAmount(price, quantity);
     if (!fitsExactReal(amount, 2)) Edit1->setFocus();

@@ -286,7 +286,8 @@ void OrderAuditDialog::audit() {
     QString dueText = Label19->text();
     if (dueText.endsWith("元")) dueText.chop(1);
     const Decimal due = Decimal::parse(dueText.trimmed()).value_or(Decimal());
-    const Decimal paid = ui::checkedNumber(CurrencyEdit1, m_texts.paidCaption.chopped(1), ui::Sign::NotNegative);
+    const Decimal paid =
+        ui::checkedNumber(CurrencyEdit1, m_texts.paidCaption.chopped(1), ui::Sign::NotNegative);
     const auto [debt, discount] = AskPaymentDifference(due, paid, m_texts.differenceLabel,
                                                        m_texts.debtCaption, m_texts.discountCaption);
     try {
