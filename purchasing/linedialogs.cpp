@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -469,6 +470,11 @@ void AddGoodsDialog::reject() {
 void AddGoodsDialog::closeEvent(QCloseEvent* event) {
     releaseLists();
     QDialog::closeEvent(event);
+}
+
+void AddGoodsDialog::showEvent(QShowEvent* event) {
+    stagedGrid->setMinimumWidth(stagedGrid->widthForColumns());
+    QDialog::showEvent(event);
 }
 
 void AddGoodsDialog::handOverToWorkLines() {
