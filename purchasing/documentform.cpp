@@ -265,9 +265,9 @@ void DocumentForm::checkEntry(bool requireLines) {
     const QVariant found = kelbDM().mainADOC.scalar(
         "select count(*) from [" + party.table + "] where [" + party.nameColumn + "]=:mc", {{"mc", partner}});
     if (found.toLongLong() == 0) refuseAt(Edit1, partnerWord + "名称不正确，请重新输入！");
-    ui::checkedNumber(CurrencyEdit2, m_kind.paidCaption.chopped(1), ui::Sign::NotNegative);
     // The lines' sum is kept by the due box; many lines in range can still add up beyond what it stores.
     ui::checkedNumber(CurrencyEdit1, m_kind.dueCaption.chopped(1), ui::Sign::NotNegative);
+    ui::checkedNumber(CurrencyEdit2, m_kind.paidCaption.chopped(1), ui::Sign::NotNegative);
 }
 
 DocumentHeader DocumentForm::entryHeader() const {

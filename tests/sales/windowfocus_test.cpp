@@ -1,10 +1,13 @@
 // Every purchase and sale window, and every dialog opened from them, shows with the focus in its first box
-// that takes typing, at the first and at every later opening, so that the first keys typed are not lost.
+// that takes typing, at the first and at every later opening, so that the first keys typed are not lost; the
+// chooser buttons beside their boxes stand outside the Enter order and are reached with Ctrl+Enter.
 #include "purchasing/cgdjcx.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgthgjcx.h"
+#include "reference/xzghs.h"
+#include "reference/xzkh.h"
 #include "sales/gkth.h"
 #include "sales/gkthgjcx.h"
 #include "sales/gkthxgsp.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -146,6 +150,79 @@ TEST_F(WindowFocus, QueriesAndTheirSearchDialogs) {
                                                               });
         EXPECT_EQ(sales, QStringList({"DateEdit1", "Edit1"})) << "query: the first date; search: customer";
     }
+}
+
+// The chooser beside the partner box: a picture, no caption, no stop for Tab or Enter; Ctrl+Enter in the box
+// opens the picker. `next` is where Enter goes from the box (empty where Enter has no meaning in the window).
+template <class Picker>
+void expectPartnerChooser(QPushButton* button, QLineEdit* box, const QString& hint, const QString& next,
+                          ModalScript& modals) {
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(button->toolTip(), hint);
+    QWidget* window = box->window();
+    if (!next.isEmpty()) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(boxName(window->focusWidget()), next);
+    }
+    bool picked = false;
+    modals.then<Picker>([&](Picker& p) {
+        picked = true;
+        p.reject();
+    });
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(picked) << "Ctrl+Enter opens the picker";
+    EXPECT_TRUE(modals.done());
+}
+
+TEST_F(WindowFocus, PartnerChoosersStandOutsideTheEnterOrder) {
+    {
+        TcgjhForm form;
+        form.prepare();
+        form.show();
+        expectPartnerChooser<TxzghsForm>(form.SpeedButton1, form.Edit1, "选择供货商", "ComboBox1", modals);
+    }
+    {
+        TcgthForm form;
+        form.prepare();
+        form.show();
+        expectPartnerChooser<TxzghsForm>(form.SpeedButton1, form.Edit1, "选择供货商", "ComboBox1", modals);
+    }
+    {
+        TspxsForm form;
+        form.prepare();
+        form.show();
+        expectPartnerChooser<TxzkhForm>(form.SpeedButton1, form.Edit1, "选择客户", "ComboBox1", modals);
+    }
+    {
+        // Enter has no meaning in the customer-return form.
+        TgkthForm form;
+        form.prepare();
+        form.show();
+        expectPartnerChooser<TxzkhForm>(form.SpeedButton1, form.Edit1, "选择客户", {}, modals);
+    }
+    modals.then<TcgdjcxForm>([&](TcgdjcxForm& f) {
+        modals.then<TcgthgjcxForm>([&](TcgthgjcxForm& d) {
+            expectPartnerChooser<TxzghsForm>(d.SpeedButton1, d.Edit1, "选择供货商", "DateEdit1", modals);
+            d.reject();
+        });
+        press(f.SpeedButton1);
+        f.reject();
+    });
+    OpenPurchaseQuery(1);
+    modals.then<TxsdjcxForm>([&](TxsdjcxForm& f) {
+        modals.then<TgkthgjcxForm>([&](TgkthgjcxForm& d) {
+            expectPartnerChooser<TxzkhForm>(d.SpeedButton1, d.Edit1, "选择客户", "DateEdit1", modals);
+            d.reject();
+        });
+        press(f.SpeedButton1);
+        f.reject();
+    });
+    OpenSalesQuery(1);
+    EXPECT_TRUE(modals.done());
 }
 
 } // namespace
