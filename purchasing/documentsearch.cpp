@@ -89,9 +89,13 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
 
-    DateEdit1->setMinimumWidth(110);
-    DateEdit2->setMinimumWidth(110);
+    // The two date boxes, "至" and the captions share the dialog's fixed width: narrow margins and gaps
+    // leave each box room for a whole date beside its calendar button.
+    DateEdit1->setMinimumWidth(100);
+    DateEdit2->setMinimumWidth(100);
     auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 8, 6, 8);
+    grid->setHorizontalSpacing(4);
     grid->addWidget(new QLabel(suppliers ? "供 货 商：" : "客户名称：", panel), 0, 0);
     auto* partnerRow = new QHBoxLayout;
     partnerRow->setSpacing(0);
@@ -107,6 +111,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     grid->addWidget(new QLabel("经 办 人：", panel), 3, 0);
     grid->addWidget(ComboBox2, 3, 1, 1, 3);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(panel);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     setFixedSize(322, 252);
