@@ -28,7 +28,7 @@ constexpr double kRow = 25;
 void cell(report::Band& band, const QString& name, double x, double y, double w, const QString& text,
           double h = kRow, Align align = Align::Left) {
     band.add(Element::shape(px(x, y, w, h)));
-    band.add(Element::label(name, px(x + 2, y + 8, w - 4, h - 8), text).aligned(align));
+    band.add(Element::label(name, px(x + 3, y + 8, w - 6, h - 8), text).aligned(align));
 }
 
 // The caption cell of a party block ("购货" over "单位") and its two rows of four cells.
@@ -64,14 +64,15 @@ struct LineColumn {
     const char* field;
     const char* name;
     double width;
+    bool figure = false; // prices, quantities and amounts print right-aligned
 };
 // In the order they print; the field names follow the design (QRDBText9 is the expiry).
 const LineColumn kLineColumns[] = {
-    {"商品编号", "商品编号", "QRDBText1", 80}, {"商品名称", "商品名称", "QRDBText2", 160},
-    {"单位", "单位", "QRDBText3", 70},         {"规格型号", "规格型号", "QRDBText4", 100},
-    {"产品批号", "产品批号", "QRDBText5", 70}, {"有效期至", "有效期至", "QRDBText9", 70},
-    {"单价", "单价", "QRDBText6", 50},         {"数量", "数量", "QRDBText7", 50},
-    {"总金额", "总金额", "QRDBText8", 60},
+    {"商品编号", "商品编号", "QRDBText1", 80},      {"商品名称", "商品名称", "QRDBText2", 160},
+    {"单位", "单位", "QRDBText3", 70},              {"规格型号", "规格型号", "QRDBText4", 100},
+    {"产品批号", "产品批号", "QRDBText5", 70},      {"有效期至", "有效期至", "QRDBText9", 70},
+    {"单价", "单价", "QRDBText6", 50, true},        {"数量", "数量", "QRDBText7", 50, true},
+    {"总金额", "总金额", "QRDBText8", 60, true},
 };
 
 struct KindTexts {
@@ -265,7 +266,8 @@ TcgjhreportForm::TcgjhreportForm() {
         cell(QuickRep1.columnHeader, QStringLiteral("Head%1").arg(++head), x, 0, c.width, c.title, kRow,
              Align::Center);
         QuickRep1.detail.add(Element::shape(px(x, 0, c.width, kRow)));
-        QuickRep1.detail.add(Element::field(c.name, px(x + 2, 8, c.width - 4, kRow - 8), c.field));
+        QuickRep1.detail.add(Element::field(c.name, px(x + 3, 8, c.width - 6, kRow - 8), c.field)
+                                 .aligned(c.figure ? Align::Right : Align::Left));
         x += c.width;
     }
 
@@ -280,10 +282,10 @@ TcgjhreportForm::TcgjhreportForm() {
         x += w;
     }
     s.add(Element::shape(px(x, 0, 50, kRow)));
-    s.add(Element::sum("QRExpr1", px(x + 2, 8, 46, 17), "数量"));
+    s.add(Element::sum("QRExpr1", px(x + 3, 8, 44, 17), "数量").aligned(Align::Right));
     x += 50;
     s.add(Element::shape(px(x, 0, 60, kRow)));
-    s.add(Element::sum("QRExpr2", px(x + 2, 8, 56, 17), "总金额"));
+    s.add(Element::sum("QRExpr2", px(x + 3, 8, 54, 17), "总金额").aligned(Align::Right));
 
     s.add(Element::shape(px(0, kRow, 710, kRow)));
     s.add(Element::label("QRLabel39", px(2, kRow + 8, 60, 17), "备    注"));

@@ -10,6 +10,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -78,6 +79,7 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     : QDialog(parent), m_kind(std::move(kind)) {
     setWindowTitle(m_kind.caption);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -98,9 +100,9 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
 
     Edit1 = new QLineEdit(TabSheet1);
     Edit1->setObjectName("Edit1");
-    SpeedButton1 = button(TabSheet1, "SpeedButton1", "…");
-    SpeedButton1->setToolTip(m_kind.partner == reference::PartyKind::Supplier ? "选择供货商" : "选择客户");
-    SpeedButton1->setFixedWidth(28);
+    SpeedButton1 = ui::chooserButton(
+        TabSheet1, "SpeedButton1",
+        m_kind.partner == reference::PartyKind::Supplier ? "选择供货商" : "选择客户", Edit1);
     ComboBox1 = new QComboBox(TabSheet1);
     ComboBox1->setObjectName("ComboBox1");
     DateEdit1 = new ui::DateEdit(TabSheet1);
@@ -263,8 +265,9 @@ void DocumentForm::checkEntry(bool requireLines) {
     const QVariant found = kelbDM().mainADOC.scalar(
         "select count(*) from [" + party.table + "] where [" + party.nameColumn + "]=:mc", {{"mc", partner}});
     if (found.toLongLong() == 0) refuseAt(Edit1, partnerWord + "名称不正确，请重新输入！");
-    if (!CurrencyEdit2->isValidNumber())
-        refuseAt(CurrencyEdit2, m_kind.paidCaption.chopped(1) + "不是有效的数字！");
+    // The lines' sum is kept by the due box; many lines in range can still add up beyond what it stores.
+    ui::checkedNumber(CurrencyEdit1, m_kind.dueCaption.chopped(1), ui::Sign::NotNegative);
+    ui::checkedNumber(CurrencyEdit2, m_kind.paidCaption.chopped(1), ui::Sign::NotNegative);
 }
 
 DocumentHeader DocumentForm::entryHeader() const {

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "purchasing/documentform.h"
@@ -90,6 +91,7 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
 
     auto* panel2 = new QFrame(this);
     panel2->setObjectName("Panel2");

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelb {
@@ -69,6 +69,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     setObjectName(objectName);
     setWindowTitle("查找");
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
     Target.partnerColumn = suppliers ? QStringLiteral("供货商名称") : QStringLiteral("客户名称");
 
     auto* panel = new QFrame(this);
@@ -76,10 +77,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Raised);
     Edit1 = reference::makeLineEdit(panel, "Edit1");
-    SpeedButton1 = new QToolButton(panel);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("…");
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1 = ui::chooserButton(panel, "SpeedButton1", suppliers ? "选择供货商" : "选择客户", Edit1);
     DateEdit1 = new ui::DateEdit(panel);
     DateEdit1->setObjectName("DateEdit1");
     DateEdit2 = new ui::DateEdit(panel);
@@ -91,9 +89,13 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
 
-    DateEdit1->setMinimumWidth(110);
-    DateEdit2->setMinimumWidth(110);
+    // The two date boxes, "至" and the captions share the dialog's fixed width: narrow margins and gaps
+    // leave each box room for a whole date beside its calendar button.
+    DateEdit1->setMinimumWidth(100);
+    DateEdit2->setMinimumWidth(100);
     auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 8, 6, 8);
+    grid->setHorizontalSpacing(4);
     grid->addWidget(new QLabel(suppliers ? "供 货 商：" : "客户名称：", panel), 0, 0);
     auto* partnerRow = new QHBoxLayout;
     partnerRow->setSpacing(0);
@@ -109,6 +111,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     grid->addWidget(new QLabel("经 办 人：", panel), 3, 0);
     grid->addWidget(ComboBox2, 3, 1, 1, 3);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(panel);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     setFixedSize(322, 252);
@@ -116,7 +119,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     ui::FocusNextOnEnter(this);
 
     // The pickers' targets: 3 the supplier box, 4 the customer box of this dialog.
-    connect(SpeedButton1, &QToolButton::clicked, this,
+    connect(SpeedButton1, &QPushButton::clicked, this,
             ui::guarded([this, partner, suppliers] { OpenPartyPicker(partner, suppliers ? 3 : 4, Edit1); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     // Also the Esc button: QDialog rejects on Esc.

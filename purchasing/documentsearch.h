@@ -15,7 +15,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace kelb::db {
 class Dataset;
@@ -64,7 +63,7 @@ public:
     DocumentListView Target;
 
     QLineEdit* Edit1;
-    QToolButton* SpeedButton1;
+    QPushButton* SpeedButton1;
     ui::DateEdit* DateEdit1;
     ui::DateEdit* DateEdit2;
     QComboBox* ComboBox1;

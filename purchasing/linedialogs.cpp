@@ -5,6 +5,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -56,6 +58,7 @@ private:
 LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) {
     setWindowTitle("商品信息");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
 
     GroupBox1 = new QGroupBox("商品信息", this);
     GroupBox1->setObjectName("GroupBox1");
@@ -171,12 +174,14 @@ DocumentLine LineDialog::typedLine(const Decimal& quantity, const QString& expir
 
 Decimal LineDialog::typedQuantity() {
     if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
-    const auto q = quantityFromText(Edit1->text());
-    if (!q) refuseAt(Edit1, "数量不是有效的数字！", int(ui::Icon::Error));
-    if (!CurrencyEdit1->isValidNumber())
-        refuseAt(CurrencyEdit1, m_priceCaption->text().remove(QStringLiteral("：")) + "不是有效的数字！",
-                 int(ui::Icon::Error));
-    return *q;
+    const Decimal quantity = ui::checkedNumber(Edit1, "数量", kQuantityDecimals, ui::Sign::NotNegative);
+    const Decimal price = ui::checkedNumber(
+        CurrencyEdit1, m_priceCaption->text().remove(QStringLiteral("：")), ui::Sign::NotNegative);
+    // Each box in range can still make a line amount that its column would not keep exactly.
+    const Decimal amount = lineAmount(price, quantity);
+    if (!fitsExactReal(amount, 2)) Edit1->setFocus();
+    ui::checkedNumber(amount, "金额", 2, ui::Sign::NotNegative);
+    return quantity;
 }
 
 void LineDialog::refuseAt(QWidget* box, const QString& text, int icon) {
@@ -313,6 +318,7 @@ db::Dataset* BatchLineDialog::gridDataset() const {
 
 AddGoodsDialog::AddGoodsDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
 
     auto* left = new QGroupBox("查询商品列表", this);
     left->setObjectName("GroupBox1");
@@ -464,6 +470,11 @@ void AddGoodsDialog::reject() {
 void AddGoodsDialog::closeEvent(QCloseEvent* event) {
     releaseLists();
     QDialog::closeEvent(event);
+}
+
+void AddGoodsDialog::showEvent(QShowEvent* event) {
+    stagedGrid->setMinimumWidth(stagedGrid->widthForColumns());
+    QDialog::showEvent(event);
 }
 
 void AddGoodsDialog::handOverToWorkLines() {

@@ -191,6 +191,8 @@ protected:
     virtual ui::DataGrid* activeGrid() const;
 
     void closeEvent(QCloseEvent* event) override;
+    // The staged grid is kept wide enough to show all its columns.
+    void showEvent(QShowEvent* event) override;
     void finish(); // handOver then release and close
     void cancel(); // "取消": the save question when rows are staged
     // Appends the staged rows to the open document (序号 continued) and raises its amount boxes.

@@ -12,7 +12,7 @@ namespace {
 std::vector<reference::ReportColumn> reportColumns(const std::vector<ListLayoutColumn>& columns) {
     std::vector<reference::ReportColumn> out;
     for (const ListLayoutColumn& c : columns)
-        out.push_back({c.title, c.field, report::fromPixels(c.widthPx), c.summed});
+        out.push_back({c.title, c.field, report::fromPixels(c.widthPx), c.summed || c.figure});
     return out;
 }
 } // namespace
@@ -45,7 +45,7 @@ ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>
         m_headNames.push_back("Head_" + c.field);
         if (c.summed)
             r.summary.add(
-                Element::sum("Sum_" + c.field, {x + 0.5, 3, w - 1, 6}, c.field).aligned(Align::Right));
+                Element::sum("Sum_" + c.field, {x + 0.5, 3, w - 2, 6}, c.field).aligned(Align::Right));
         x += w;
     }
 }

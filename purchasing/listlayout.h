@@ -14,6 +14,7 @@ struct ListLayoutColumn {
     QString field;  // the design's data field
     double widthPx; // at 96 dpi
     bool summed = false;
+    bool figure = false; // a price or other figure not summed: right-aligned as the summed ones are
 };
 
 class ListLayout : public reference::ListReport {

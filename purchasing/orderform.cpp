@@ -4,6 +4,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 #include "reference/listshape.h"
@@ -228,6 +229,7 @@ OrderAuditDialog::OrderAuditDialog(Texts texts, QWidget* parent)
     : QDialog(parent), m_texts(std::move(texts)) {
     setWindowTitle("单据审核确认");
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    ui::FocusFirstInputOnShow(this);
 
     GroupBox1 = new QGroupBox("待审核单据信息", this);
     GroupBox1->setObjectName("GroupBox1");
@@ -284,11 +286,8 @@ void OrderAuditDialog::audit() {
     QString dueText = Label19->text();
     if (dueText.endsWith("元")) dueText.chop(1);
     const Decimal due = Decimal::parse(dueText.trimmed()).value_or(Decimal());
-    if (!CurrencyEdit1->isValidNumber()) {
-        CurrencyEdit1->setFocus();
-        ui::refuse(m_texts.paidCaption.chopped(1) + "不是有效的数字！");
-    }
-    const Decimal paid = CurrencyEdit1->value();
+    const Decimal paid =
+        ui::checkedNumber(CurrencyEdit1, m_texts.paidCaption.chopped(1), ui::Sign::NotNegative);
     const auto [debt, discount] = AskPaymentDifference(due, paid, m_texts.differenceLabel,
                                                        m_texts.debtCaption, m_texts.discountCaption);
     try {

@@ -157,10 +157,4 @@ QString normaliseMonthText(const QString& text) {
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<Decimal> quantityFromText(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return Decimal();
-    return Decimal::parse(t);
-}
-
 } // namespace kelb::purchasing

@@ -61,7 +61,7 @@ PurchaseLineDefaults purchaseLineDefaults(db::Connection& conn, const QString& g
 QString normaliseYearText(const QString& text);
 QString normaliseMonthText(const QString& text);
 
-// Quantity box text as a number: empty is 0; nullopt for a text that is not a plain decimal number.
-std::optional<Decimal> quantityFromText(const QString& text);
+// The places a quantity box takes; its range check uses the exact-REAL bound of that many places.
+constexpr int kQuantityDecimals = 4;
 
 } // namespace kelb::purchasing

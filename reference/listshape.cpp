@@ -50,8 +50,11 @@ ListReport::ListReport(const QString& title, const std::vector<ReportColumn>& co
                                        .aligned(Align::Center, VAlign::Center)
                                        .framed()
                                        .withFont({{}, 9, true}));
-        QuickRep1.detail.add(Element::field("Field_" + c.field, cell.adjusted(0.5, 0, -0.5, 0), c.field)
-                                 .aligned(c.amount ? Align::Right : Align::Left, VAlign::Center));
+        // The detail has no column rules: a figure keeps 1.5 mm clear of its right edge so that it does
+        // not run into a text starting the next column.
+        QuickRep1.detail.add(
+            Element::field("Field_" + c.field, cell.adjusted(0.5, 0, c.amount ? -1.5 : -0.5, 0), c.field)
+                .aligned(c.amount ? Align::Right : Align::Left, VAlign::Center));
         x += c.width;
     }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <stdexcept>
 
@@ -46,8 +47,11 @@ public:
             painter->fillRect(r, DataGrid::kSelectedFill);
             painter->setPen(DataGrid::kSelectedText);
             painter->setFont(opt.font);
-            painter->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                              index.data(Qt::DisplayRole).toString());
+            // Cut with "…" as the other rows are, so a long value never stops mid-character at the edge.
+            const QRect textArea = r.adjusted(2, 2, -2, 0);
+            const QString text = QFontMetrics(opt.font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                                   Qt::ElideRight, textArea.width());
+            painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
             background = DataGrid::kSelectedFill;
         } else {
             painter->setPen(DataGrid::kEdgeLine);
@@ -135,6 +139,10 @@ void DataGrid::setCellSelection(bool on) {
     const QModelIndex current = currentIndex();
     if (current.isValid()) selectionModel()->setCurrentIndex(current, selectFlags(*this));
     viewport()->update();
+}
+
+int DataGrid::widthForColumns() const {
+    return horizontalHeader()->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 int DataGrid::currentRow() const {

@@ -48,6 +48,9 @@ public:
     void setCellSelection(bool on);
     bool cellSelection() const { return m_cellSelection; }
 
+    // The width at which every shown column fits beside a vertical scroll bar, with no horizontal scrolling.
+    int widthForColumns() const;
+
     // The current row (the dataset's cursor); -1 when there is none.
     int currentRow() const;
     // True for the cells PaintGridCell draws as selected: the current row, or the current cell.

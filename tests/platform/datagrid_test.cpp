@@ -295,6 +295,23 @@ TEST_F(GridFixture, SelectedTextIsThePlainValueAtItsOwnPlace) {
     EXPECT_LT(changed.width(), ink.width());
 }
 
+// A selected value wider than its cell ends in "…" within the cell, as the other rows' values do, rather
+// than being cut off mid-character at the cell's edge.
+TEST_F(GridFixture, LongSelectedTextEndsInAnEllipsisInsideItsCell) {
+    grid->setColumnWidth(2, 60);
+    ds.setCurrentRow(0);
+    const QString value = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ds.setValue("名称", value);
+    ds.post();
+    const QRect r = cell(0, 2);
+    const QString elided = QFontMetrics(grid->font()).elidedText(value, Qt::ElideRight, r.width() - 4);
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    const QRect ink = inkOf(grabViewport(*grid), r, kRed);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_EQ(ink, textAt2x2(elided, r.size()).translated(r.topLeft()));
+    EXPECT_LE(ink.right(), r.right() - 2);
+}
+
 TEST_F(GridFixture, RowStylerColoursOtherRowsBeforeTheNormalDrawing) {
     const QColor blue(0, 0, 255), textRed(255, 0, 0);
     grid->setRowStyler([&](int row) {

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/skin.h"
 #include "purchasing/cgdjcx.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgthgjcx.h"
@@ -13,7 +14,9 @@
 #include "tests/purchasing/storeddocs.h"
 #include "tests/reference/fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -523,6 +526,32 @@ TEST_F(PurchaseQuery, SearchDialogTestsTheListsOwnPartnerColumn) {
 // --- Opening ---
 
 class PurchaseQueryOpening : public ShellTest {};
+
+// At its fixed size, in the program's own font and style, every box and button of the search dialog lies
+// wholly inside its panel (the second date's calendar button included).
+TEST_F(PurchaseQueryOpening, SearchDialogShowsEveryControlWhole) {
+    const QString oldSheet = qApp->styleSheet();
+    const QFont oldFont = QApplication::font();
+    ui::applySkin(*qApp);
+    {
+        TcgthgjcxForm d;
+        d.show();
+        QApplication::processEvents();
+        auto* panel = d.findChild<QFrame*>("Panel1");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(d.rect().contains(panel->geometry()));
+        const QList<QWidget*> controls = {d.Edit1, d.SpeedButton1, d.DateEdit1, d.DateEdit2,
+                                          d.DateEdit2->calendarButton(), d.ComboBox1, d.ComboBox2};
+        for (QWidget* w : controls) {
+            const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(panel->contentsRect().contains(r)) << w->objectName().toStdString();
+        }
+        EXPECT_GE(d.DateEdit2->lineEdit()->width(),
+                  d.DateEdit2->lineEdit()->fontMetrics().horizontalAdvance("2026-12-26"));
+    }
+    qApp->setStyleSheet(oldSheet);
+    QApplication::setFont(oldFont);
+}
 
 TEST_F(PurchaseQueryOpening, TheEntryIsGatedAndNeverShowsTheQueryFromInsideItself) {
     registerPurchasingOpeners();

@@ -101,6 +101,34 @@ TEST_F(PrintedDocument, StoredPurchaseShowsHeaderBlocksCapitalsDebtAndLinesInTab
     EXPECT_EQ(textOf(r, "QRExpr2"), "123.45");
 }
 
+// Prices, quantities, amounts and their sums stand right-aligned in their cells; names and codes left.
+TEST_F(PrintedDocument, FiguresPrintRightAlignedAndTextsLeft) {
+    store(db, {.number = "CJ2612010001",
+               .date = "2026-12-01",
+               .partner = "华东医药",
+               .due = 23.45,
+               .paid = 23.45,
+               .lines = {{"Y001", "板蓝根", 2.345, 10, 23.45, "B1", "2028-06"}}});
+    const report::LaidOutReport r =
+        LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, "CJ2612010001");
+    const report::Page& page = r.pages.front();
+    const struct {
+        const char* name;
+        report::Align align;
+    } cases[] = {{"QRDBText1", report::Align::Left},  {"QRDBText2", report::Align::Left},
+                 {"QRDBText5", report::Align::Left},  {"QRDBText9", report::Align::Left},
+                 {"QRDBText6", report::Align::Right}, {"QRDBText7", report::Align::Right},
+                 {"QRDBText8", report::Align::Right}, {"QRExpr1", report::Align::Right},
+                 {"QRExpr2", report::Align::Right}};
+    for (const auto& c : cases) {
+        const report::PageItem* item = page.find(c.name);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->align, c.align) << c.name;
+    }
+    // A sum stands under its column's figures.
+    EXPECT_DOUBLE_EQ(page.find("QRExpr2")->rect.right(), page.find("QRDBText8")->rect.right());
+}
+
 // Each kind: title, captions, which block holds the partner and the debt line, and returns shown positive.
 struct KindCase {
     const char* number;

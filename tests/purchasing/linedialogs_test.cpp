@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,23 @@ TEST_F(LineDialogs, StagedLinesContinueTheDocumentsNumbering) {
     EXPECT_EQ(workColumn("产品批号").mid(4), (QStringList{"L1", "L2", "L3"}));
     EXPECT_EQ(due->value(), dec("12"));
     EXPECT_EQ(paid->value(), dec("12"));
+}
+
+// Every column of the staged grid is in view at the dialog's size, without scrolling sideways.
+void expectStagedColumnsInView(AddGoodsDialog& d) {
+    ui::DataGrid* g = d.stagedGrid;
+    EXPECT_GT(g->horizontalHeader()->length(), 0);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(LineDialogs, StagedColumnsFitThePurchaseDialog) {
+    modals.then<TcgjhzjspForm>([](TcgjhzjspForm& d) {
+        expectStagedColumnsInView(d);
+        press(d.BitBtn4);
+    });
+    openPurchaseAddGoods();
+    EXPECT_TRUE(modals.done());
 }
 
 TEST_F(LineDialogs, ConfirmWithNothingStagedOnlyAlignsThePaidBox) {
@@ -469,6 +488,15 @@ protected:
         press(d.BitBtn1);
     }
 };
+
+TEST_F(ReturnDialogs, StagedColumnsFitTheReturnDialog) {
+    modals.then<TcgthzjspForm>([](TcgthzjspForm& d) {
+        expectStagedColumnsInView(d);
+        press(d.BitBtn4);
+    });
+    openReturnAddGoods();
+    EXPECT_TRUE(modals.done());
+}
 
 TEST_F(ReturnDialogs, OffersTheWarehousesGoodsAndItsEarliestBatch) {
     modals.then<TcgthzjspForm>([this](TcgthzjspForm& d) {

@@ -72,6 +72,42 @@ TEST_F(ListLayouts, DocumentListPrintsItsDesignFieldsWithoutARangeAndSumsTheAmou
     EXPECT_EQ(textsOf(filtered, "Sum_应付金额"), QStringList{"30.3"});
 }
 
+// Figures (the unit price too, which is not summed) are right-aligned and end clear of the text that
+// starts the next column, as the detail rows have no column rules between them.
+TEST_F(ListLayouts, FiguresAreRightAlignedAndKeepClearOfTheNextColumn) {
+    db::Dataset& pending = db.dm().ADODS_dshjhd;
+    pending.open();
+    TwlzwghsreportForm list;
+    const report::Page documents = list.layout(pending).pages.front();
+    const report::PageItem* discount = documents.find("QRDBText8"); // 优惠金额
+    const report::PageItem* handler = documents.find("QRDBText9");  // 经办人
+    ASSERT_TRUE(discount && handler);
+    EXPECT_EQ(discount->align, report::Align::Right);
+    EXPECT_EQ(handler->align, report::Align::Left);
+    EXPECT_GE(handler->rect.left() - discount->rect.right(), 1.5);
+    const report::PageItem* sum = documents.find("Sum_优惠金额");
+    ASSERT_NE(sum, nullptr);
+    EXPECT_LE(sum->rect.right(), discount->rect.right());
+
+    db::Dataset rows(db.conn(), "rows", "select [开单日期],[单据号] from [单据汇总] order by [单据号]");
+    rows.open();
+    TcgjhmxreportForm detail;
+    const report::Page lines = detail.layout(rows).pages.front();
+    const struct {
+        const char* name;
+        report::Align align;
+    } cases[] = {{"QRDBText3", report::Align::Left},
+                 {"QRDBText7", report::Align::Left},
+                 {"QRDBText8", report::Align::Right},
+                 {"QRDBText9", report::Align::Right},
+                 {"QRDBText10", report::Align::Right}};
+    for (const auto& c : cases) {
+        const report::PageItem* item = lines.find(c.name);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->align, c.align) << c.name;
+    }
+}
+
 TEST_F(ListLayouts, CallersPointFieldsAndHeadsAtTheirOwnNamesAndAClosedListPrintsEmpty) {
     db::Dataset rows(db.conn(), "rows", "select [开单日期],[单据号] from [单据汇总] order by [单据号]");
     rows.open();

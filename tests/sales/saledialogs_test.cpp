@@ -5,7 +5,9 @@
 #include "purchasing/worklines.h"
 #include "tests/sales/salefixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace kelb;
@@ -62,6 +64,18 @@ protected:
 
     std::unique_ptr<ui::CurrencyEdit> due, paid;
 };
+
+TEST_F(SaleDialogs, StagedColumnsFitTheSaleDialog) {
+    modals.then<TspxszjspForm>([](TspxszjspForm& d) {
+        ui::DataGrid* g = d.stagedGrid;
+        EXPECT_GT(g->horizontalHeader()->length(), 0);
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        press(d.BitBtn4);
+    });
+    openAddGoods();
+    EXPECT_TRUE(modals.done());
+}
 
 // The batch offered first is the one of the warehouse that expires first among those holding a non-zero
 // quantity (negative included); without one the batch box stays empty.
