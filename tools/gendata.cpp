@@ -49,6 +49,10 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
                 st.reset();
             }
         }
+        // The handler the generated documents name, and a few colleagues, so that documents can be entered.
+        for (const char* name : {"张三", "李四", "王五"})
+            conn.exec("insert into [员工信息] ([员工姓名],[所任职务]) values (:name,'药剂师')",
+                      {{"name", QString::fromUtf8(name)}});
         {
             db::Statement st(conn, "insert into [仓库] ([仓库名称],[负责人]) values (:name,'张三')");
             for (int i = 0; i < s.warehouses; ++i) {

@@ -91,4 +91,14 @@ TEST_F(Generator, AScaleWithoutDocumentsHasNoInventoryDocuments) {
         db.scalar("select count(*) from [仓库] where [仓库名称]=:w", {{"w", gen::kCentralStore}}).toInt(), 0);
 }
 
+// Every handler the generated documents name is an employee, so a document can be entered on generated data.
+TEST_F(Generator, DocumentHandlersAreEmployees) {
+    gen::fill(db.conn(), gen::Scale::small());
+    EXPECT_GT(db.count("员工信息"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from [单据汇总] where [经办人]<>'' and [经办人] not in "
+                        "(select [员工姓名] from [员工信息])")
+                  .toInt(),
+              0);
+}
+
 } // namespace
