@@ -1,0 +1,37 @@
+#pragma once
+// Reading what a print laid out: the texts of one element over all pages, and the preview an action opens.
+#include "platform/report/dorppreview.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace kelb::test {
+
+// The texts laid out from the named element over all pages, in print order.
+inline QStringList allTexts(const report::LaidOutReport& r, const QString& name) {
+    QStringList out;
+    for (const report::Page& p : r.pages)
+        out << p.texts(name);
+    return out;
+}
+
+inline std::vector<report::TDorpPreview*> visiblePreviews() {
+    std::vector<report::TDorpPreview*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) out.push_back(p);
+    return out;
+}
+
+// The one preview the action opened (the previews already shown are closed first); null when it opened
+// none or more than one.
+inline report::TDorpPreview* previewAfter(const std::function<void()>& action) {
+    for (report::TDorpPreview* p : visiblePreviews())
+        p->close();
+    action();
+    const std::vector<report::TDorpPreview*> shown = visiblePreviews();
+    return shown.size() == 1 ? shown.front() : nullptr;
+}
+
+} // namespace kelb::test
