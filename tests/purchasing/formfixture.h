@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -94,6 +95,32 @@ protected:
     }
     int workLines() { return db.count("临时单据"); }
 
+    // An add-goods dialog: each entry's goods item found by its code in "商品清单" and picked with
+    // "加入所选商品", its line dialog answered as `queueLine` queues it; "确定" hands the staged lines over.
+    template <class Dialog, class E, class QueueLine>
+    void queueAddGoods(const std::vector<E>& entries, QueueLine queueLine) {
+        modals.then<Dialog>([entries, queueLine](Dialog& d) {
+            for (const E& e : entries) {
+                queueLine(e);
+                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
+                press(d.BitBtn1);
+            }
+            press(d.BitBtn4);
+        });
+    }
+
+    // A line dialog of goods going out or back (a return, a sale): the batch typed and looked up as leaving
+    // the box does and the price set, each when given, then the quantity typed and 确定.
+    template <class Dialog, class E> static void enterOutgoingLine(Dialog& d, const E& e) {
+        if (!e.batch.isEmpty()) {
+            type(d.Edit2, e.batch);
+            d.lookupBatch();
+        }
+        if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
+        type(d.Edit1, e.quantity);
+        press(d.BitBtn1);
+    }
+
     // The line dialog of a purchase line: price, quantity, batch and expiry typed, then 确定.
     void queuePurchaseLine(const Entry& e) {
         modals.then<TcgjhxgspForm>([e](TcgjhxgspForm& d) {
@@ -109,38 +136,16 @@ protected:
     // The purchase add-goods dialog: each goods item found by its code in "商品清单", picked with
     // "加入所选商品" and entered in the line dialog; "确定" hands the staged lines over.
     void queuePurchaseGoods(const std::vector<Entry>& entries) {
-        modals.then<TcgjhzjspForm>([this, entries](TcgjhzjspForm& d) {
-            for (const Entry& e : entries) {
-                queuePurchaseLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TcgjhzjspForm>(entries, [this](const Entry& e) { queuePurchaseLine(e); });
     }
 
     // The return line dialog: quantity (and batch when given), then 确定.
     void queueReturnLine(const Entry& e) {
-        modals.then<TcgthxgspForm>([e](TcgthxgspForm& d) {
-            if (!e.batch.isEmpty()) {
-                type(d.Edit2, e.batch);
-                d.lookupBatch();
-            }
-            if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
-            type(d.Edit1, e.quantity);
-            press(d.BitBtn1);
-        });
+        modals.then<TcgthxgspForm>([e](TcgthxgspForm& d) { enterOutgoingLine(d, e); });
     }
 
     void queueReturnGoods(const std::vector<Entry>& entries) {
-        modals.then<TcgthzjspForm>([this, entries](TcgthzjspForm& d) {
-            for (const Entry& e : entries) {
-                queueReturnLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TcgthzjspForm>(entries, [this](const Entry& e) { queueReturnLine(e); });
     }
 
     // The save-status question: 1 已审核状态, 2 未审核状态.
