@@ -60,17 +60,6 @@ void expectDateWidth(const ui::DateEdit* box) {
     EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("0000-00-00")) << box->objectName().toStdString();
 }
 
-report::LaidOutReport takePreview() {
-    report::TDorpPreview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) preview = p;
-    EXPECT_TRUE(preview);
-    if (!preview) return {};
-    report::LaidOutReport laidOut = preview->report();
-    preview->close();
-    return laidOut;
-}
-
 // Every column heading of the printed list shows whole in its column, inside the frame's inset.
 void expectHeadingsFit(const report::LaidOutReport& printed) {
     ASSERT_GE(printed.pageCount(), 1);

@@ -1,10 +1,11 @@
 #pragma once
-// Reading what a print laid out: the texts of one element over all pages, and the preview an action opens.
+// Reading what a print laid out: the texts of one element over all pages, and the preview an action opened.
 #include "platform/report/dorppreview.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace kelb::test {
@@ -32,6 +33,18 @@ inline report::TDorpPreview* previewAfter(const std::function<void()>& action) {
     action();
     const std::vector<report::TDorpPreview*> shown = visiblePreviews();
     return shown.size() == 1 ? shown.front() : nullptr;
+}
+
+// The report of the last preview on screen, which is closed; fails the test when none is shown.
+inline report::LaidOutReport takePreview() {
+    report::TDorpPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) preview = p;
+    EXPECT_TRUE(preview);
+    if (!preview) return {};
+    report::LaidOutReport laidOut = preview->report();
+    preview->close();
+    return laidOut;
 }
 
 } // namespace kelb::test
