@@ -50,7 +50,6 @@ protected:
         });
         click(form->BitBtn1);
     }
-
 };
 
 TEST_F(LossForm, TheOpenerPreparesALossDocumentOfToday) {

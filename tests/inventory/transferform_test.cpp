@@ -61,7 +61,6 @@ protected:
         choose(form->ComboBox1, "西药库");
         choose(form->ComboBox2, "门诊药房");
     }
-
 };
 
 TEST_F(TransferForm, TheOpenerStartsANewTransferDatedToday) {

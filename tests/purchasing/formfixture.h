@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -65,6 +67,14 @@ struct Entry {
     QString month = {}; // purchase lines only
 };
 
+// One refusal of 保存: how the header is spoiled, the one message it shows, and the box given the focus
+// (none: the focus is not checked).
+struct SaveRefusal {
+    std::function<void()> arrange;
+    QString message;
+    QWidget* focus;
+};
+
 class DocumentFormTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -94,6 +104,25 @@ protected:
             {{"c", code}, {"b", batch}, {"w", warehouse}});
     }
     int workLines() { return db.count("临时单据"); }
+
+    // Each refusal in turn from the header `restore` puts right: `save` shows its message alone (with `icon`
+    // when given) and gives its box the focus.
+    void expectSaveRefusals(QAbstractButton* save, const std::function<void()>& restore,
+                            const std::vector<SaveRefusal>& cases, std::optional<ui::Icon> icon = {}) {
+        for (const SaveRefusal& c : cases) {
+            restore();
+            c.arrange();
+            prompts.clear();
+            press(save);
+            EXPECT_EQ(prompts.texts(), QStringList{c.message});
+            if (icon && !prompts.shown().empty()) {
+                EXPECT_EQ(prompts.shown().front().icon, *icon) << c.message.toStdString();
+            }
+            if (c.focus) {
+                EXPECT_TRUE(c.focus->hasFocus()) << c.message.toStdString();
+            }
+        }
+    }
 
     // An add-goods dialog: each entry's goods item found by its code in "商品清单" and picked with
     // "加入所选商品", its line dialog answered as `queueLine` queues it; "确定" hands the staged lines over.
