@@ -1,13 +1,15 @@
 #pragma once
-// The roads that the purchase and the sale benchmarks time alike, at the documents scale: the views of a
-// document query opened for the last days of the generated file and its whole 查询, and the opening and the
-// search of an add-goods dialog. Each is given the form or dialog of its kind and what differs in its SQL.
+// The roads that the purchase and the sale benchmarks time alike, at the documents scale: the header of a
+// saved document, the views of a document query opened for the last days of the generated file and its
+// whole 查询, and the opening and the search of an add-goods dialog. Each is given the form or dialog of its
+// kind and what differs in its SQL.
 #include "bench/benchdb.h"
 #include "bench/ratio.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "purchasing/documentquery.h"
+#include "purchasing/documents.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -18,6 +20,23 @@
 #include <vector>
 
 namespace kelb::bench {
+
+// The header of a document saved audited by 张三 as 超级用户: the lines' amounts due, 10 of them left owing.
+inline purchasing::DocumentHeader owingTenHeader(const std::vector<purchasing::DocumentLine>& lines,
+                                                 const QDate& date, const QString& partner,
+                                                 const QString& warehouse) {
+    purchasing::DocumentHeader h;
+    h.date = date;
+    h.partner = partner;
+    h.warehouse = warehouse;
+    h.handler = QStringLiteral("张三");
+    h.operatorName = QStringLiteral("超级用户");
+    for (const purchasing::DocumentLine& l : lines)
+        h.due += l.amount;
+    h.paid = h.due - Decimal(10);
+    h.debt = Decimal(10);
+    return h;
+}
 
 enum class QueryView { Documents, Summary, Lines };
 

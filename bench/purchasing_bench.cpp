@@ -42,17 +42,7 @@ std::vector<DocumentLine> fiftyLines(db::Connection& conn, const QString& wareho
 }
 
 DocumentHeader headerFor(const std::vector<DocumentLine>& lines, const QString& warehouse) {
-    DocumentHeader h;
-    h.date = QDate(2030, 6, 1);
-    h.partner = QStringLiteral("供货商1");
-    h.warehouse = warehouse;
-    h.handler = QStringLiteral("张三");
-    h.operatorName = QStringLiteral("超级用户");
-    for (const DocumentLine& l : lines)
-        h.due += l.amount;
-    h.paid = h.due - Decimal(10);
-    h.debt = Decimal(10);
-    return h;
+    return bench::owingTenHeader(lines, QDate(2030, 6, 1), QStringLiteral("供货商1"), warehouse);
 }
 
 const QString kWarehouse = QStringLiteral("仓库1");

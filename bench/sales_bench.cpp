@@ -49,16 +49,8 @@ std::vector<DocumentLine> fiftyLines(db::Connection& conn) {
 void BM_SaveAuditedSale50(benchmark::State& state) {
     TkelbDMForm& dm = bench::openScale("documents");
     const auto lines = fiftyLines(dm.mainADOC);
-    DocumentHeader h;
-    h.date = QDate(2030, 6, 2);
-    h.partner = QStringLiteral("客户1");
-    h.warehouse = kWarehouse;
-    h.handler = QStringLiteral("张三");
-    h.operatorName = QStringLiteral("超级用户");
-    for (const DocumentLine& l : lines)
-        h.due += l.amount;
-    h.paid = h.due - Decimal(10);
-    h.debt = Decimal(10);
+    const DocumentHeader h =
+        bench::owingTenHeader(lines, QDate(2030, 6, 2), QStringLiteral("客户1"), kWarehouse);
     for (auto _ : state)
         SaveDocument(dm.mainADOC, DocumentKind::Sale, h, lines);
     state.counters["lines"] = double(lines.size());

@@ -290,16 +290,7 @@ TEST_F(PurchaseForm, SaveRefusalsInOrder) {
 TEST_F(PurchaseForm, SaveLeftAtEachQuestionWritesNothing) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     form->CurrencyEdit2->setValue(dec("5"));
-    modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); }); // 取消
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(0);
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(1);
-    prompts.answer(ui::Answer::Cancel);
-    press(form->BitBtn3);
-    EXPECT_TRUE(modals.done());
+    leaveSaveAtEachQuestion(form->BitBtn3);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(db.count("进货单号"), 0);
     EXPECT_EQ(workLines(), 1);

@@ -199,6 +199,21 @@ protected:
         });
     }
 
+    // 保存 (`save`) left at each of its questions in turn: the state question cancelled, the difference
+    // question cancelled, the confirmation answered Cancel; every dialog queued was shown.
+    void leaveSaveAtEachQuestion(QAbstractButton* save) {
+        modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); }); // 取消
+        press(save);
+        queueStatus(1);
+        queueDifference(0);
+        press(save);
+        queueStatus(1);
+        queueDifference(1);
+        prompts.answer(ui::Answer::Cancel);
+        press(save);
+        EXPECT_TRUE(modals.done());
+    }
+
     void queueExitChoice(int choice) {
         modals.then<TbcxwForm>([choice](TbcxwForm& d) {
             EXPECT_EQ(d.Label1->text(), QString("所选商品还未保存，是否保存？"));

@@ -337,16 +337,7 @@ TEST_F(SaleForm, SaveRefusalsInOrder) {
     // Left at the state question, the difference question or the confirmation: nothing written.
     restore();
     form->CurrencyEdit2->setValue(dec("5"));
-    modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); });
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(0);
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(1);
-    prompts.answer(ui::Answer::Cancel);
-    press(form->BitBtn3);
-    EXPECT_TRUE(modals.done());
+    leaveSaveAtEachQuestion(form->BitBtn3);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(db.count("销售单号"), 0);
     EXPECT_EQ(workLines(), 1);
