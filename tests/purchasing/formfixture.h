@@ -5,7 +5,6 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/cecl.h"
 #include "platform/core/clock.h"
-#include "platform/report/dorppreview.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -13,6 +12,7 @@
 #include "purchasing/cgthxgsp.h"
 #include "purchasing/cgthzjsp.h"
 #include "purchasing/zjspcgjh.h"
+#include "tests/support/reports.h"
 #include "tests/support/testdb.h"
 #include "tests/support/typing.h"
 
@@ -43,18 +43,6 @@ inline void press(QAbstractButton* button) {
 
 inline Decimal dec(const char* text) {
     return *Decimal::parse(QString::fromLatin1(text));
-}
-
-// The reports of the preview windows on screen, which are closed.
-inline std::vector<report::LaidOutReport> takePreviews() {
-    std::vector<report::LaidOutReport> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
-            out.push_back(p->report());
-            p->close();
-        }
-    QApplication::processEvents();
-    return out;
 }
 
 // One line as a person enters it in a line dialog.

@@ -1,5 +1,5 @@
 #pragma once
-// Reading what a print laid out: the texts of one element over all pages, and the preview an action opened.
+// Reading what a print laid out: the texts of one element over all pages, and the previews on screen.
 #include "platform/report/dorppreview.h"
 
 #include <QApplication>
@@ -45,6 +45,17 @@ inline report::LaidOutReport takePreview() {
     report::LaidOutReport laidOut = preview->report();
     preview->close();
     return laidOut;
+}
+
+// The reports of the preview windows on screen, which are closed.
+inline std::vector<report::LaidOutReport> takePreviews() {
+    std::vector<report::LaidOutReport> out;
+    for (report::TDorpPreview* p : visiblePreviews()) {
+        out.push_back(p->report());
+        p->close();
+    }
+    QApplication::processEvents();
+    return out;
 }
 
 } // namespace kelb::test
