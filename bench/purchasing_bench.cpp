@@ -1,17 +1,12 @@
 // Purchase entry at the documents scale: saving an audited 50-line purchase (< 50 ms), auditing a 50-line
 // pending order (< 50 ms), opening the purchase add-goods dialog over 50,000 goods (< 150 ms) and one change
 // of its search text (< 30 ms). The dialog roads are timed beside their SQL stepped raw on the same file.
-#include "bench/benchdb.h"
-#include "bench/ratio.h"
+#include "bench/documentroads.h"
 #include "platform/core/clock.h"
 #include "purchasing/documents.h"
 #include "purchasing/zjspcgjh.h"
 
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 using namespace kelb;
@@ -47,17 +42,7 @@ std::vector<DocumentLine> fiftyLines(db::Connection& conn, const QString& wareho
 }
 
 DocumentHeader headerFor(const std::vector<DocumentLine>& lines, const QString& warehouse) {
-    DocumentHeader h;
-    h.date = QDate(2030, 6, 1);
-    h.partner = QStringLiteral("供货商1");
-    h.warehouse = warehouse;
-    h.handler = QStringLiteral("张三");
-    h.operatorName = QStringLiteral("超级用户");
-    for (const DocumentLine& l : lines)
-        h.due += l.amount;
-    h.paid = h.due - Decimal(10);
-    h.debt = Decimal(10);
-    return h;
+    return bench::owingTenHeader(lines, QDate(2030, 6, 1), QStringLiteral("供货商1"), warehouse);
 }
 
 const QString kWarehouse = QStringLiteral("仓库1");
@@ -83,77 +68,14 @@ void BM_AuditPendingOrder50(benchmark::State& state) {
     }
 }
 
-// What the opener reads: the two goods lists and the purchased goods, each stepped raw.
-double rawOpenMs(db::Connection& conn) {
-    double ms = 0;
-    for (const QString& sql :
-         {QStringLiteral(
-              "select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],[最近进价] as [参考进价],"
-              "[库存数量] as [库存数] from [商品信息] order by [商品编号]"),
-          QStringLiteral(
-              "select [商品编号],[商品名称],[简拼],[单位],[最近进价] as [参考进价],[规格型号] as [规格],"
-              "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]"),
-          kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
-        ms += bench::stepRaw(conn, sql).ms;
-    return ms;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+const bench::ListedPrice kPrice{QStringLiteral("[最近进价]"), QStringLiteral("[参考进价]")};
 
 void BM_OpenPurchaseAddGoods(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    std::vector<double> program, raw;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        auto dialog = std::make_unique<TcgjhzjspForm>();
-        dialog->prepare(1, kWarehouse);
-        program.push_back(t.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        dialog->reject();
-        dialog.reset();
-        raw.push_back(rawOpenMs(dm.mainADOC));
-        state.ResumeTiming();
-    }
-    state.counters["program_ms"] = median(program);
-    state.counters["raw_ms"] = median(raw);
-    state.counters["ratio"] = median(program) / median(raw);
-    state.counters["goods"] = dm.mainADOC.scalar("select count(*) from [商品信息]").toDouble();
+    bench::addGoodsOpenRoad<TcgjhzjspForm>(state, kPrice, kWarehouse);
 }
 
-// One change of the search text over both goods lists; raw: the same test as SQL over both lists.
 void BM_AddGoodsSearchChange(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    TcgjhzjspForm dialog;
-    dialog.prepare(1, kWarehouse);
-    const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};
-    std::vector<double> program, raw;
-    int i = 0;
-    for (auto _ : state) {
-        const QString text = texts[i++ % texts.size()];
-        QElapsedTimer t;
-        t.start();
-        dialog.Edit1->setText(text);
-        program.push_back(t.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        const db::Params p{{"t", "%" + text + "%"}};
-        raw.push_back(
-            bench::stepRaw(dm.mainADOC,
-                           "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[最近进价],[库存数量] "
-                           "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
-                           "order by [商品编号]",
-                           p)
-                .ms *
-            2);
-        state.ResumeTiming();
-    }
-    dialog.reject();
-    state.counters["program_ms"] = median(program);
-    state.counters["raw_ms"] = median(raw);
-    state.counters["ratio"] = median(program) / median(raw);
+    bench::addGoodsSearchRoad<TcgjhzjspForm>(state, kPrice, kWarehouse);
 }
 
 } // namespace

@@ -2,68 +2,28 @@
 // (< 100 ms and < 300 ms), beside the same SQL stepped raw; the whole 查询; and a stored 50-line purchase
 // laid out for print (< 100 ms).
 #include "bench/benchdb.h"
+#include "bench/documentroads.h"
 #include "bench/ratio.h"
-#include "platform/db/dataset.h"
-#include "platform/ui/datagrid.h"
-#include "platform/ui/dateedit.h"
 #include "purchasing/cgdjcx.h"
 #include "purchasing/cgjhreport.h"
 
-#include <QDate>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace kelb;
 
 namespace {
 
-// The newest document date of the generated file, so that the ranges hold the same rows on every run.
-QDate lastDay(TkelbDMForm& dm) {
-    return QDate::fromString(dm.mainADOC.scalar("select max([开单日期]) from [单据汇总]").toString(),
-                             "yyyy-MM-dd");
+// The newest document date of the generated file.
+const QString kNewestDay = QStringLiteral("select max([开单日期]) from [单据汇总]");
+
+using bench::QueryView;
+
+void BM_QueryView(benchmark::State& state, QueryView view, int days) {
+    bench::queryViewRoad<TcgdjcxForm>(state, kNewestDay, view, days);
 }
 
-enum class View { Documents, Summary, Lines };
-
-// One view reopened for the range, its grid attached, as 查询 reopens it.
-void BM_QueryView(benchmark::State& state, View view, int days) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    TcgdjcxForm form;
-    form.prepare(2);
-    const QDate to = lastDay(dm);
-    const db::Params range{{"time1", to.addDays(-days).toString("yyyy-MM-dd")},
-                           {"time2", to.toString("yyyy-MM-dd")}};
-    db::Dataset& ds = view == View::Documents ? form.ADOQ_yshjhd
-                      : view == View::Summary ? form.ADOQ_jhdhz
-                                              : form.ADOQ_jhdmx;
-    ui::DataGrid* grid = view == View::Documents ? form.DBGrid1
-                         : view == View::Summary ? form.DBGrid3
-                                                 : form.DBGrid5;
-    int rows = 0;
-    bench::measureRatio(state, dm.mainADOC,
-                        {ds.sql(), range,
-                         [&] {
-                             ds.close();
-                             ds.setParams(range);
-                             ds.open();
-                             ui::SetupGridColumns(*grid, {}, {});
-                             rows = ds.recordCount();
-                         },
-                         [&] { ds.close(); }});
-    state.counters["rows"] = rows;
-}
-
-// The whole 查询: the three views and the two lists under them. Raw: the largest of its SQL, the line list.
 void BM_QueryButton(benchmark::State& state, int days) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    TcgdjcxForm form;
-    form.prepare(2);
-    const QDate to = lastDay(dm);
-    form.DateEdit1->setDate(to.addDays(-days));
-    form.DateEdit2->setDate(to);
-    const db::Params range{{"time1", to.addDays(-days).toString("yyyy-MM-dd")},
-                           {"time2", to.toString("yyyy-MM-dd")}};
-    bench::measureRatio(state, dm.mainADOC, {form.ADOQ_jhdmx.sql(), range, [&] { form.query(); }});
+    bench::queryButtonRoad<TcgdjcxForm>(state, kNewestDay, days);
 }
 
 // A stored purchase of 50 lines, laid out from its header and lines read by number.
@@ -98,22 +58,22 @@ void BM_LayoutStored50Lines(benchmark::State& state) {
     state.counters["pages"] = laidOut.pageCount();
 }
 
-BENCHMARK_CAPTURE(BM_QueryView, documents_30_days, View::Documents, 30)
+BENCHMARK_CAPTURE(BM_QueryView, documents_30_days, QueryView::Documents, 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryView, summary_30_days, View::Summary, 30)
+BENCHMARK_CAPTURE(BM_QueryView, summary_30_days, QueryView::Summary, 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryView, lines_30_days, View::Lines, 30)
+BENCHMARK_CAPTURE(BM_QueryView, lines_30_days, QueryView::Lines, 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryView, documents_1_year, View::Documents, 365)
+BENCHMARK_CAPTURE(BM_QueryView, documents_1_year, QueryView::Documents, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryView, summary_1_year, View::Summary, 365)
+BENCHMARK_CAPTURE(BM_QueryView, summary_1_year, QueryView::Summary, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryView, lines_1_year, View::Lines, 365)
+BENCHMARK_CAPTURE(BM_QueryView, lines_1_year, QueryView::Lines, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK_CAPTURE(BM_QueryButton, query_30_days, 30)->Unit(benchmark::kMillisecond)->Iterations(10);

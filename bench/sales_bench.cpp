@@ -1,16 +1,13 @@
 // Sale entry at the documents scale: saving an audited 50-line sale (< 50 ms), the batch proposed for one
 // sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms) and one change of its
 // search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on the same file.
-#include "bench/benchdb.h"
-#include "bench/ratio.h"
+#include "bench/documentroads.h"
 #include "purchasing/documents.h"
 #include "purchasing/stockmodel.h"
 #include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -52,16 +49,8 @@ std::vector<DocumentLine> fiftyLines(db::Connection& conn) {
 void BM_SaveAuditedSale50(benchmark::State& state) {
     TkelbDMForm& dm = bench::openScale("documents");
     const auto lines = fiftyLines(dm.mainADOC);
-    DocumentHeader h;
-    h.date = QDate(2030, 6, 2);
-    h.partner = QStringLiteral("客户1");
-    h.warehouse = kWarehouse;
-    h.handler = QStringLiteral("张三");
-    h.operatorName = QStringLiteral("超级用户");
-    for (const DocumentLine& l : lines)
-        h.due += l.amount;
-    h.paid = h.due - Decimal(10);
-    h.debt = Decimal(10);
+    const DocumentHeader h =
+        bench::owingTenHeader(lines, QDate(2030, 6, 2), QStringLiteral("客户1"), kWarehouse);
     for (auto _ : state)
         SaveDocument(dm.mainADOC, DocumentKind::Sale, h, lines);
     state.counters["lines"] = double(lines.size());
@@ -89,11 +78,6 @@ void BM_BatchProposal(benchmark::State& state) {
             .scalar("select count(*) from [批号库存] where [商品编号]=:c and [仓库名称]=:w",
                     {{"c", code}, {"w", kWarehouse}})
             .toDouble();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The whole line dialog of a pick: the goods labels, the proposed batch, the warehouse's batches and the
@@ -125,77 +109,19 @@ void BM_SaleLineDialogOfAPick(benchmark::State& state) {
             bench::stepRaw(dm.mainADOC, dm.ADOQ_xsspjl.sql(), {{"spbh", code}}).ms);
         state.ResumeTiming();
     }
-    state.counters["program_ms"] = median(program);
-    state.counters["raw_ms"] = median(raw);
+    state.counters["program_ms"] = bench::median(program);
+    state.counters["raw_ms"] = bench::median(raw);
     state.counters["sales"] = sales;
 }
 
-// What the opener reads: the two goods lists and the purchased goods, each stepped raw.
-double rawOpenMs(db::Connection& conn) {
-    double ms = 0;
-    for (const QString& sql :
-         {QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as "
-                         "[规格],[预设售价],[库存数量] as [库存数] "
-                         "from [商品信息] order by [商品编号]"),
-          QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[预设售价],[规格型号] as "
-                         "[规格],[库存数量] as [库存数],"
-                         "[类别编号] from [商品信息] order by [商品编号]"),
-          kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
-        ms += bench::stepRaw(conn, sql).ms;
-    return ms;
-}
+const bench::ListedPrice kPrice{QStringLiteral("[预设售价]")};
 
 void BM_OpenSaleAddGoods(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    std::vector<double> program, raw;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        auto dialog = std::make_unique<TspxszjspForm>();
-        dialog->prepare(1, kWarehouse);
-        program.push_back(t.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        dialog->reject();
-        dialog.reset();
-        raw.push_back(rawOpenMs(dm.mainADOC));
-        state.ResumeTiming();
-    }
-    state.counters["program_ms"] = median(program);
-    state.counters["raw_ms"] = median(raw);
-    state.counters["ratio"] = median(program) / median(raw);
-    state.counters["goods"] = dm.mainADOC.scalar("select count(*) from [商品信息]").toDouble();
+    bench::addGoodsOpenRoad<TspxszjspForm>(state, kPrice, kWarehouse);
 }
 
-// One change of the search text over both goods lists; raw: the same test as SQL over both lists.
 void BM_SaleAddGoodsSearchChange(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
-    TspxszjspForm dialog;
-    dialog.prepare(1, kWarehouse);
-    const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};
-    std::vector<double> program, raw;
-    int i = 0;
-    for (auto _ : state) {
-        const QString text = texts[i++ % texts.size()];
-        QElapsedTimer t;
-        t.start();
-        dialog.Edit1->setText(text);
-        program.push_back(t.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        const db::Params p{{"t", "%" + text + "%"}};
-        raw.push_back(
-            bench::stepRaw(dm.mainADOC,
-                           "select [商品编号],[商品名称],[简拼],[单位],[规格型号],[预设售价],[库存数量] "
-                           "from [商品信息] where [商品编号] like :t or [商品名称] like :t or [简拼] like :t "
-                           "order by [商品编号]",
-                           p)
-                .ms *
-            2);
-        state.ResumeTiming();
-    }
-    dialog.reject();
-    state.counters["program_ms"] = median(program);
-    state.counters["raw_ms"] = median(raw);
-    state.counters["ratio"] = median(program) / median(raw);
+    bench::addGoodsSearchRoad<TspxszjspForm>(state, kPrice, kWarehouse);
 }
 
 } // namespace

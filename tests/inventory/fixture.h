@@ -1,10 +1,14 @@
 #pragma once
 // What the inventory tests share: goods stocked by batch in warehouses, stock read back, and a person's hand
 // on the document forms and their goods dialogs.
+#include "platform/core/clock.h"
 #include "platform/core/decimal.h"
 #include "tests/reference/fixture.h"
+#include "tests/support/reports.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <memory>
 
 namespace kelb::test {
 
@@ -61,5 +65,34 @@ inline void choose(QComboBox* box, const QString& text) {
     ASSERT_GE(i, 0) << text.toStdString();
     box->setCurrentIndex(i);
 }
+
+// The focus leaves a box for the next control.
+inline void leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// A stock document form on 2024-05-10 09:30, with the store 西药库, the pharmacy 门诊药房 and the handlers
+// 张三 and 李四; open() prepares and shows it as its opener does.
+template <class Form> class StockFormTest : public ShellTest {
+protected:
+    void SetUp() override {
+        clock::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
+        db.addWarehouse("西药库");
+        db.addWarehouse("门诊药房");
+        db.insert("员工信息", {{"员工姓名", "张三"}});
+        db.insert("员工信息", {{"员工姓名", "李四"}});
+    }
+    void TearDown() override { clock::setFixedNow(std::nullopt); }
+
+    void open() {
+        form = std::make_unique<Form>();
+        form->prepare();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    std::unique_ptr<Form> form;
+};
 
 } // namespace kelb::test

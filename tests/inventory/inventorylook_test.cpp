@@ -57,18 +57,8 @@ void expectShowsLongName(const QComboBox* box) {
 void expectDateWidth(const ui::DateEdit* box) {
     EXPECT_LE(box->width(), box->fontMetrics().horizontalAdvance("0000-00-00") + 90)
         << box->objectName().toStdString();
-    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("0000-00-00")) << box->objectName().toStdString();
-}
-
-report::LaidOutReport takePreview() {
-    report::TDorpPreview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) preview = p;
-    EXPECT_TRUE(preview);
-    if (!preview) return {};
-    report::LaidOutReport laidOut = preview->report();
-    preview->close();
-    return laidOut;
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("0000-00-00"))
+        << box->objectName().toStdString();
 }
 
 // Every column heading of the printed list shows whole in its column, inside the frame's inset.
@@ -148,7 +138,8 @@ TEST_F(InventoryLook, TheTransferFormItsDialogsAndItsPrintedDocument) {
     QStringList focus;
     addLine<TkcdbzjspForm, TkcdbxgspForm>(*form, 0, "4", &focus);
     addLine<TkcdbzjspForm, TkcdbxgspForm>(*form, 1, "2.5", &focus);
-    EXPECT_EQ(focus, QStringList({"Edit1", "Edit1", "Edit1", "Edit1"})) << "the search box, then the quantity";
+    EXPECT_EQ(focus, QStringList({"Edit1", "Edit1", "Edit1", "Edit1"}))
+        << "the search box, then the quantity";
     ASSERT_EQ(form->ADODS_tmpjhd.recordCount(), 2);
 
     click(form->SpeedButton10);

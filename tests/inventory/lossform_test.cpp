@@ -22,41 +22,13 @@ using namespace kelb::test;
 
 namespace {
 
-report::LaidOutReport takePreview() {
-    report::TDorpPreview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) preview = p;
-    EXPECT_TRUE(preview);
-    if (!preview) return {};
-    report::LaidOutReport laidOut = preview->report();
-    preview->close();
-    return laidOut;
-}
-
-void leave(QWidget* box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-class LossForm : public ShellTest {
+class LossForm : public StockFormTest<TbsbyForm> {
 protected:
     void SetUp() override {
-        clock::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
-        db.addWarehouse("西药库");
-        db.addWarehouse("门诊药房");
-        db.insert("员工信息", {{"员工姓名", "张三"}});
-        db.insert("员工信息", {{"员工姓名", "李四"}});
+        StockFormTest::SetUp();
         stock(db, "0001", "西药库", "B1", "2026-05", 20, 0.125);
         stock(db, "0002", "西药库", "C1", "2027-01", 0, 2);   // a batch holding nothing
         stock(db, "0002", "门诊药房", "D1", "2027-02", 3, 2); // another warehouse's batch
-    }
-    void TearDown() override { clock::setFixedNow(std::nullopt); }
-
-    void open() {
-        form = std::make_unique<TbsbyForm>();
-        form->prepare();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     db::Dataset& lines() { return form->ADODS_tmpbsd; }
 
@@ -78,8 +50,6 @@ protected:
         });
         click(form->BitBtn1);
     }
-
-    std::unique_ptr<TbsbyForm> form;
 };
 
 TEST_F(LossForm, TheOpenerPreparesALossDocumentOfToday) {

@@ -26,45 +26,15 @@ using namespace kelb::test;
 
 namespace {
 
-// The last print preview opened, closed after its pages were taken.
-report::LaidOutReport takePreview() {
-    report::TDorpPreview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) preview = p;
-    EXPECT_TRUE(preview);
-    if (!preview) return {};
-    report::LaidOutReport laidOut = preview->report();
-    preview->close();
-    return laidOut;
-}
-
-// The focus leaves a box for the next control.
-void leave(QWidget* box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-class TransferForm : public ShellTest {
+class TransferForm : public StockFormTest<TkcdbForm> {
 protected:
     void SetUp() override {
-        clock::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
-        db.addWarehouse("西药库");
-        db.addWarehouse("门诊药房");
-        db.insert("员工信息", {{"员工姓名", "张三"}});
-        db.insert("员工信息", {{"员工姓名", "李四"}});
+        StockFormTest::SetUp();
         stock(db, "0001", "西药库", "B2", "2026-09", 6);
         stock(db, "0001", "西药库", "B1", "2026-05", 30); // the earliest expiry with stock
         stock(db, "0001", "西药库", "B0", "2025-01", 0);  // empty: never proposed
         stock(db, "0002", "西药库", "C1", "2027-01", 8);
         stock(db, "0002", "门诊药房", "D1", "2027-02", 3); // another warehouse's batch
-    }
-    void TearDown() override { clock::setFixedNow(std::nullopt); }
-
-    void open() {
-        form = std::make_unique<TkcdbForm>();
-        form->prepare();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     db::Dataset& lines() { return form->ADODS_tmpjhd; }
 
@@ -91,8 +61,6 @@ protected:
         choose(form->ComboBox1, "西药库");
         choose(form->ComboBox2, "门诊药房");
     }
-
-    std::unique_ptr<TkcdbForm> form;
 };
 
 TEST_F(TransferForm, TheOpenerStartsANewTransferDatedToday) {

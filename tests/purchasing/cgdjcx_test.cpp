@@ -2,8 +2,6 @@
 // the search box and the search dialog (texts taken literally), the prints of each view and of one
 // purchase, the gate, and the way out.
 #include "app/shell/openers.h"
-#include "platform/core/clock.h"
-#include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/skin.h"
 #include "purchasing/cgdjcx.h"
@@ -11,8 +9,7 @@
 #include "purchasing/cgthgjcx.h"
 #include "purchasing/registerpurchasing.h"
 #include "reference/xzghs.h"
-#include "tests/purchasing/storeddocs.h"
-#include "tests/reference/fixture.h"
+#include "tests/purchasing/queryfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,41 +28,10 @@ using namespace kelb::test;
 
 namespace {
 
-std::vector<report::TDorpPreview*> visiblePreviews() {
-    std::vector<report::TDorpPreview*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) out.push_back(p);
-    return out;
-}
-
-// The preview the action opened; the others are closed first.
-report::TDorpPreview* previewAfter(const std::function<void()>& action) {
-    for (report::TDorpPreview* p : visiblePreviews())
-        p->close();
-    action();
-    const std::vector<report::TDorpPreview*> shown = visiblePreviews();
-    return shown.size() == 1 ? shown.front() : nullptr;
-}
-
-QStringList allTexts(const report::LaidOutReport& r, const QString& name) {
-    QStringList out;
-    for (const report::Page& p : r.pages)
-        out << p.texts(name);
-    return out;
-}
-
-class PurchaseQuery : public ShellTest {
+class PurchaseQuery : public DocumentQueryTest<TcgdjcxForm> {
 protected:
     void SetUp() override {
-        clock::setFixedNow(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
-        db.addWarehouse("药库");
-        db.addWarehouse("药房");
-        db.insert("员工信息", {{"员工姓名", "王经办"}});
-        db.insert("员工信息", {{"员工姓名", "赵经办"}});
-        db.addGoods("Y001", "板蓝根",
-                    {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
-        db.addGoods("Y002", "阿莫西林",
-                    {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}});
+        addCommonData();
         // Goods Y009 was deleted from 商品信息 after it was bought.
         store(db, {.number = "CJ2612010001",
                    .date = "2026-12-01",
@@ -108,18 +74,8 @@ protected:
                    .due = 7,
                    .paid = 7,
                    .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
-        form = std::make_unique<TcgdjcxForm>();
-        form->prepare(2);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        openForm();
     }
-
-    void search(const QString& text) {
-        form->Edit1->setText(text);
-        click(form->BitBtn2);
-    }
-
-    std::unique_ptr<TcgdjcxForm> form;
 };
 
 TEST_F(PurchaseQuery, OpensOnTheLastThirtyDaysWithEmptyListsOnTheDocumentPage) {

@@ -264,36 +264,24 @@ TEST_F(PurchaseForm, SaveRefusalsInOrder) {
 
     db.addBatch("A001", "P1", "门诊药房", "2026-01", 5);
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
-    struct Case {
-        std::function<void()> arrange;
-        QString message;
-        QWidget* focus;
-    };
     const auto restore = [this] {
         form->Edit1->setText("华康医药");
         form->ComboBox1->setCurrentIndex(0);
         form->ComboBox2->setCurrentIndex(0);
     };
-    const std::vector<Case> cases = {
-        {[this] { form->Edit1->setText("  "); }, "供货商名称不能为空！", form->Edit1},
-        {[this] { form->ComboBox1->setCurrentIndex(-1); }, "收货仓库不能为空！", form->ComboBox1},
-        {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
-        {[this] { form->Edit1->setText("无此供货商"); }, "供货商名称不正确，请重新输入！", form->Edit1},
-        {[] {},
-         "该批号商品的有效期不同于以往批次，请检查！\r商品编号：A001\r商品名称：阿莫西林\r原有效期：2026-01\r"
-         "现有效期：2027-05\r",
-         nullptr},
-    };
-    for (const Case& c : cases) {
-        restore();
-        c.arrange();
-        prompts.clear();
-        press(form->BitBtn3);
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
-        if (c.focus) {
-            EXPECT_TRUE(c.focus->hasFocus()) << c.message.toStdString();
-        }
-    }
+    expectSaveRefusals(
+        form->BitBtn3, restore,
+        {
+            {[this] { form->Edit1->setText("  "); }, "供货商名称不能为空！", form->Edit1},
+            {[this] { form->ComboBox1->setCurrentIndex(-1); }, "收货仓库不能为空！", form->ComboBox1},
+            {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
+            {[this] { form->Edit1->setText("无此供货商"); }, "供货商名称不正确，请重新输入！", form->Edit1},
+            {[] {},
+             "该批号商品的有效期不同于以往批次，请检查！\r商品编号：A001\r商品名称：阿莫西林\r原有效期：2026-"
+             "01\r"
+             "现有效期：2027-05\r",
+             nullptr},
+        });
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(workLines(), 1);
 }
@@ -302,16 +290,7 @@ TEST_F(PurchaseForm, SaveRefusalsInOrder) {
 TEST_F(PurchaseForm, SaveLeftAtEachQuestionWritesNothing) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     form->CurrencyEdit2->setValue(dec("5"));
-    modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); }); // 取消
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(0);
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(1);
-    prompts.answer(ui::Answer::Cancel);
-    press(form->BitBtn3);
-    EXPECT_TRUE(modals.done());
+    leaveSaveAtEachQuestion(form->BitBtn3);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(db.count("进货单号"), 0);
     EXPECT_EQ(workLines(), 1);

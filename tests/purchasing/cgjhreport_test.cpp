@@ -5,6 +5,7 @@
 #include "platform/report/dorppreview.h"
 #include "purchasing/cgjhreport.h"
 #include "tests/purchasing/storeddocs.h"
+#include "tests/support/reports.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,14 +26,6 @@ QString textOf(const report::LaidOutReport& r, const QString& name) {
     for (const report::Page& p : r.pages)
         if (const report::PageItem* item = p.find(name)) return item->text;
     return QStringLiteral("<none>");
-}
-
-// The texts of one line field over all pages, in print order.
-QStringList fieldTexts(const report::LaidOutReport& r, const QString& name) {
-    QStringList out;
-    for (const report::Page& p : r.pages)
-        out << p.texts(name);
-    return out;
 }
 
 class PrintedDocument : public ShellTest {
@@ -89,13 +82,13 @@ TEST_F(PrintedDocument, StoredPurchaseShowsHeaderBlocksCapitalsDebtAndLinesInTab
     EXPECT_EQ(textOf(r, "QRLabel33"), "李操作");
     EXPECT_EQ(textOf(r, "QRLabel40"), "月初进货");
 
-    EXPECT_EQ(fieldTexts(r, "QRDBText1"), QStringList({"Y002", "Y001"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText2"), QStringList({"阿莫西林", "板蓝根"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText5"), QStringList({"B7", "B1"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText6"), QStringList({"10", "2.345"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText7"), QStringList({"10", "10"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText8"), QStringList({"100", "23.45"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText9"), QStringList({"2027-03", "2028-06"}));
+    EXPECT_EQ(allTexts(r, "QRDBText1"), QStringList({"Y002", "Y001"}));
+    EXPECT_EQ(allTexts(r, "QRDBText2"), QStringList({"阿莫西林", "板蓝根"}));
+    EXPECT_EQ(allTexts(r, "QRDBText5"), QStringList({"B7", "B1"}));
+    EXPECT_EQ(allTexts(r, "QRDBText6"), QStringList({"10", "2.345"}));
+    EXPECT_EQ(allTexts(r, "QRDBText7"), QStringList({"10", "10"}));
+    EXPECT_EQ(allTexts(r, "QRDBText8"), QStringList({"100", "23.45"}));
+    EXPECT_EQ(allTexts(r, "QRDBText9"), QStringList({"2027-03", "2028-06"}));
     EXPECT_EQ(textOf(r, "QRLabel12"), "汇总合计");
     EXPECT_EQ(textOf(r, "QRExpr1"), "20");
     EXPECT_EQ(textOf(r, "QRExpr2"), "123.45");
@@ -169,8 +162,8 @@ TEST_P(PrintedKinds, LaysOutTheKindsCaptionsBlocksAndPositiveAmounts) {
     EXPECT_EQ(textOf(r, c.organisationBuys ? "QRLabel30" : "QRLabel62"), "");
     EXPECT_EQ(textOf(r, "QRLabel31"), "叁拾元整");
     EXPECT_EQ(textOf(r, "QRLabel32"), "拾柒元伍角");
-    EXPECT_EQ(fieldTexts(r, "QRDBText7"), QStringList({"10"}));
-    EXPECT_EQ(fieldTexts(r, "QRDBText8"), QStringList({"30"}));
+    EXPECT_EQ(allTexts(r, "QRDBText7"), QStringList({"10"}));
+    EXPECT_EQ(allTexts(r, "QRDBText8"), QStringList({"30"}));
     EXPECT_EQ(textOf(r, "QRExpr1"), "10");
     EXPECT_EQ(textOf(r, "QRExpr2"), "30");
 }
@@ -223,7 +216,7 @@ TEST_F(PrintedDocument, PartnerWithoutRowPrintsEmptyContactAndNoLinesPrintZeroSu
     EXPECT_EQ(textOf(r, "QRLabel28"), "");
     EXPECT_EQ(textOf(r, "QRLabel29"), "");
     EXPECT_EQ(r.pageCount(), 1);
-    EXPECT_TRUE(fieldTexts(r, "QRDBText1").isEmpty());
+    EXPECT_TRUE(allTexts(r, "QRDBText1").isEmpty());
     EXPECT_EQ(textOf(r, "QRExpr1"), "0");
     EXPECT_EQ(textOf(r, "QRExpr2"), "0");
 }
@@ -257,7 +250,7 @@ TEST_F(PrintedDocument, LongDocumentRunsOverPagesWithEveryLineOnceAndTheSumsAtTh
     store(db, d);
     const report::LaidOutReport r = LayoutDocumentReport(kelb::PrintedDocument::PurchaseReceipt, d.number);
     ASSERT_GE(r.pageCount(), 2);
-    const QStringList codes = fieldTexts(r, "QRDBText1");
+    const QStringList codes = allTexts(r, "QRDBText1");
     ASSERT_EQ(codes.size(), 50);
     EXPECT_EQ(codes.front(), "Y001");
     EXPECT_EQ(codes.back(), "Y050");
@@ -301,8 +294,8 @@ TEST_F(PrintedDocument, OpenDocumentPrintsTheFormsBoxesAndItsWorkTable) {
     EXPECT_EQ(textOf(r, "QRLabel32"), "捌元整");
     EXPECT_EQ(textOf(r, "QRLabel33"), "当前操作员");
     EXPECT_EQ(textOf(r, "QRLabel40"), "破损");
-    EXPECT_EQ(fieldTexts(r, "QRDBText2"), QStringList{"板蓝根"});
-    EXPECT_EQ(fieldTexts(r, "QRDBText8"), QStringList{"10"});
+    EXPECT_EQ(allTexts(r, "QRDBText2"), QStringList{"板蓝根"});
+    EXPECT_EQ(allTexts(r, "QRDBText8"), QStringList{"10"});
 }
 
 TEST_F(PrintedDocument, OpenDocumentRefusesAnEmptyPartnerWithTheKindsTextAndFocusesTheBox) {
@@ -356,7 +349,7 @@ TEST_F(PrintedDocument, PendingOrderPrintsFromItsListRowAndLines) {
     EXPECT_EQ(textOf(*r, "QRLabel31"), "肆拾元整");
     EXPECT_EQ(textOf(*r, "QRLabel40"), "待审");
     // The list's lines query orders by goods code.
-    EXPECT_EQ(fieldTexts(*r, "QRDBText1"), QStringList({"Y001", "Y002"}));
+    EXPECT_EQ(allTexts(*r, "QRDBText1"), QStringList({"Y001", "Y002"}));
 }
 
 TEST_F(PrintedDocument, PendingSaleListMayNameItsAmountsFromTheCustomersSide) {

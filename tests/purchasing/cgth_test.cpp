@@ -289,25 +289,14 @@ TEST_F(ReturnForm, SaveRefusalsInOrder) {
     choose();
     queueReturnGoods({{"A001", nullptr, "1", {}}});
     press(form->BitBtn1);
-    struct Case {
-        std::function<void()> arrange;
-        QString message;
-        QWidget* focus;
-    };
-    const std::vector<Case> cases = {
-        {[this] { form->Edit1->clear(); }, "供货商名称不能为空！", form->Edit1},
-        {[this] { form->ComboBox1->setCurrentIndex(-1); }, "出货仓库不能为空！", form->ComboBox1},
-        {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
-        {[this] { form->Edit1->setText("无此供货商"); }, "供货商名称不正确，请重新输入！", form->Edit1},
-    };
-    for (const Case& c : cases) {
-        choose();
-        c.arrange();
-        prompts.clear();
-        press(form->BitBtn3);
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
-        EXPECT_TRUE(c.focus->hasFocus()) << c.message.toStdString();
-    }
+    expectSaveRefusals(
+        form->BitBtn3, [this] { choose(); },
+        {
+            {[this] { form->Edit1->clear(); }, "供货商名称不能为空！", form->Edit1},
+            {[this] { form->ComboBox1->setCurrentIndex(-1); }, "出货仓库不能为空！", form->ComboBox1},
+            {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
+            {[this] { form->Edit1->setText("无此供货商"); }, "供货商名称不正确，请重新输入！", form->Edit1},
+        });
     choose();
     prompts.clear();
     prompts.answer(ui::Answer::Cancel);

@@ -5,7 +5,6 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/cecl.h"
 #include "platform/core/clock.h"
-#include "platform/report/dorppreview.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -13,6 +12,7 @@
 #include "purchasing/cgthxgsp.h"
 #include "purchasing/cgthzjsp.h"
 #include "purchasing/zjspcgjh.h"
+#include "tests/support/reports.h"
 #include "tests/support/testdb.h"
 #include "tests/support/typing.h"
 
@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -42,18 +45,6 @@ inline Decimal dec(const char* text) {
     return *Decimal::parse(QString::fromLatin1(text));
 }
 
-// The reports of the preview windows on screen, which are closed.
-inline std::vector<report::LaidOutReport> takePreviews() {
-    std::vector<report::LaidOutReport> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) {
-            out.push_back(p->report());
-            p->close();
-        }
-    QApplication::processEvents();
-    return out;
-}
-
 // One line as a person enters it in a line dialog.
 struct Entry {
     QString code;
@@ -62,6 +53,14 @@ struct Entry {
     QString batch;
     QString year = {};  // purchase lines only
     QString month = {}; // purchase lines only
+};
+
+// One refusal of 保存: how the header is spoiled, the one message it shows, and the box given the focus
+// (none: the focus is not checked).
+struct SaveRefusal {
+    std::function<void()> arrange;
+    QString message;
+    QWidget* focus;
 };
 
 class DocumentFormTest : public ShellTest {
@@ -94,6 +93,51 @@ protected:
     }
     int workLines() { return db.count("临时单据"); }
 
+    // Each refusal in turn from the header `restore` puts right: `save` shows its message alone (with `icon`
+    // when given) and gives its box the focus.
+    void expectSaveRefusals(QAbstractButton* save, const std::function<void()>& restore,
+                            const std::vector<SaveRefusal>& cases, std::optional<ui::Icon> icon = {}) {
+        for (const SaveRefusal& c : cases) {
+            restore();
+            c.arrange();
+            prompts.clear();
+            press(save);
+            EXPECT_EQ(prompts.texts(), QStringList{c.message});
+            if (icon && !prompts.shown().empty()) {
+                EXPECT_EQ(prompts.shown().front().icon, *icon) << c.message.toStdString();
+            }
+            if (c.focus) {
+                EXPECT_TRUE(c.focus->hasFocus()) << c.message.toStdString();
+            }
+        }
+    }
+
+    // An add-goods dialog: each entry's goods item found by its code in "商品清单" and picked with
+    // "加入所选商品", its line dialog answered as `queueLine` queues it; "确定" hands the staged lines over.
+    template <class Dialog, class E, class QueueLine>
+    void queueAddGoods(const std::vector<E>& entries, QueueLine queueLine) {
+        modals.then<Dialog>([entries, queueLine](Dialog& d) {
+            for (const E& e : entries) {
+                queueLine(e);
+                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
+                press(d.BitBtn1);
+            }
+            press(d.BitBtn4);
+        });
+    }
+
+    // A line dialog of goods going out or back (a return, a sale): the batch typed and looked up as leaving
+    // the box does and the price set, each when given, then the quantity typed and 确定.
+    template <class Dialog, class E> static void enterOutgoingLine(Dialog& d, const E& e) {
+        if (!e.batch.isEmpty()) {
+            type(d.Edit2, e.batch);
+            d.lookupBatch();
+        }
+        if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
+        type(d.Edit1, e.quantity);
+        press(d.BitBtn1);
+    }
+
     // The line dialog of a purchase line: price, quantity, batch and expiry typed, then 确定.
     void queuePurchaseLine(const Entry& e) {
         modals.then<TcgjhxgspForm>([e](TcgjhxgspForm& d) {
@@ -109,38 +153,16 @@ protected:
     // The purchase add-goods dialog: each goods item found by its code in "商品清单", picked with
     // "加入所选商品" and entered in the line dialog; "确定" hands the staged lines over.
     void queuePurchaseGoods(const std::vector<Entry>& entries) {
-        modals.then<TcgjhzjspForm>([this, entries](TcgjhzjspForm& d) {
-            for (const Entry& e : entries) {
-                queuePurchaseLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TcgjhzjspForm>(entries, [this](const Entry& e) { queuePurchaseLine(e); });
     }
 
     // The return line dialog: quantity (and batch when given), then 确定.
     void queueReturnLine(const Entry& e) {
-        modals.then<TcgthxgspForm>([e](TcgthxgspForm& d) {
-            if (!e.batch.isEmpty()) {
-                type(d.Edit2, e.batch);
-                d.lookupBatch();
-            }
-            if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
-            type(d.Edit1, e.quantity);
-            press(d.BitBtn1);
-        });
+        modals.then<TcgthxgspForm>([e](TcgthxgspForm& d) { enterOutgoingLine(d, e); });
     }
 
     void queueReturnGoods(const std::vector<Entry>& entries) {
-        modals.then<TcgthzjspForm>([this, entries](TcgthzjspForm& d) {
-            for (const Entry& e : entries) {
-                queueReturnLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TcgthzjspForm>(entries, [this](const Entry& e) { queueReturnLine(e); });
     }
 
     // The save-status question: 1 已审核状态, 2 未审核状态.
@@ -163,6 +185,21 @@ protected:
             (choice == 1 ? d.RadioButton1 : d.RadioButton2)->setChecked(true);
             press(d.BitBtn1);
         });
+    }
+
+    // 保存 (`save`) left at each of its questions in turn: the state question cancelled, the difference
+    // question cancelled, the confirmation answered Cancel; every dialog queued was shown.
+    void leaveSaveAtEachQuestion(QAbstractButton* save) {
+        modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); }); // 取消
+        press(save);
+        queueStatus(1);
+        queueDifference(0);
+        press(save);
+        queueStatus(1);
+        queueDifference(1);
+        prompts.answer(ui::Answer::Cancel);
+        press(save);
+        EXPECT_TRUE(modals.done());
     }
 
     void queueExitChoice(int choice) {

@@ -6,6 +6,7 @@
 #include "purchasing/cgjhmxreport.h"
 #include "purchasing/wlzwghsreport.h"
 #include "tests/purchasing/storeddocs.h"
+#include "tests/support/reports.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -18,13 +19,6 @@ using namespace kelb;
 using namespace kelb::test;
 
 namespace {
-
-QStringList textsOf(const report::LaidOutReport& r, const QString& name) {
-    QStringList out;
-    for (const report::Page& p : r.pages)
-        out << p.texts(name);
-    return out;
-}
 
 class ListLayouts : public ShellTest {
 protected:
@@ -52,24 +46,24 @@ TEST_F(ListLayouts, DocumentListPrintsItsDesignFieldsWithoutARangeAndSumsTheAmou
     pending.open();
     TwlzwghsreportForm r;
     const report::LaidOutReport laidOut = r.layout(pending);
-    EXPECT_EQ(textsOf(laidOut, "QRLabel1"), QStringList{"（供货商）往来帐务"});
-    EXPECT_EQ(textsOf(laidOut, "QRLabel2"), QStringList{""});
-    EXPECT_EQ(textsOf(laidOut, "QRLabel3"), QStringList{"打印时间：2026-12-26 09:05:07    "});
-    EXPECT_EQ(textsOf(laidOut, "QRLabel14"), QStringList{"记录数：2"});
-    EXPECT_EQ(textsOf(laidOut, "QRDBText2"), QStringList({"华东医药二厂", "华东医药"}));
-    EXPECT_EQ(textsOf(laidOut, "QRDBText3"), QStringList({"CJ2612020001", "CJ2612010001"}));
-    EXPECT_EQ(textsOf(laidOut, "Head_供货商"), QStringList{"供货商名称"});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel1"), QStringList{"（供货商）往来帐务"});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel2"), QStringList{""});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel3"), QStringList{"打印时间：2026-12-26 09:05:07    "});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel14"), QStringList{"记录数：2"});
+    EXPECT_EQ(allTexts(laidOut, "QRDBText2"), QStringList({"华东医药二厂", "华东医药"}));
+    EXPECT_EQ(allTexts(laidOut, "QRDBText3"), QStringList({"CJ2612020001", "CJ2612010001"}));
+    EXPECT_EQ(allTexts(laidOut, "Head_供货商"), QStringList{"供货商名称"});
     // Sums are exact: 30.3 + 0.1 is 30.4, not the doubles' 30.400000000000002.
-    EXPECT_EQ(textsOf(laidOut, "Sum_应付金额"), QStringList{"30.4"});
-    EXPECT_EQ(textsOf(laidOut, "Sum_实付金额"), QStringList{"20.1"});
-    EXPECT_EQ(textsOf(laidOut, "Sum_欠款金额"), QStringList{"10.2"});
-    EXPECT_EQ(textsOf(laidOut, "Sum_优惠金额"), QStringList{"0.1"});
+    EXPECT_EQ(allTexts(laidOut, "Sum_应付金额"), QStringList{"30.4"});
+    EXPECT_EQ(allTexts(laidOut, "Sum_实付金额"), QStringList{"20.1"});
+    EXPECT_EQ(allTexts(laidOut, "Sum_欠款金额"), QStringList{"10.2"});
+    EXPECT_EQ(allTexts(laidOut, "Sum_优惠金额"), QStringList{"0.1"});
 
     // A filtered list prints and counts its visible rows only.
     pending.setFilter(db::Filter::equals("供货商", "华东医药"));
     const report::LaidOutReport filtered = r.layout(pending);
-    EXPECT_EQ(textsOf(filtered, "QRLabel14"), QStringList{"记录数：1"});
-    EXPECT_EQ(textsOf(filtered, "Sum_应付金额"), QStringList{"30.3"});
+    EXPECT_EQ(allTexts(filtered, "QRLabel14"), QStringList{"记录数：1"});
+    EXPECT_EQ(allTexts(filtered, "Sum_应付金额"), QStringList{"30.3"});
 }
 
 // Figures (the unit price too, which is not summed) are right-aligned and end clear of the text that
@@ -116,22 +110,22 @@ TEST_F(ListLayouts, CallersPointFieldsAndHeadsAtTheirOwnNamesAndAClosedListPrint
     r.QuickRep1.element("QRLabel5").text = "进货单号";
     const reference::ReportRange range{"2026-11-26", "2026-12-26"};
     const report::LaidOutReport laidOut = r.layout(rows, &range);
-    EXPECT_EQ(textsOf(laidOut, "QRLabel1"), QStringList{"商品采购进货明细表"});
-    EXPECT_EQ(textsOf(laidOut, "QRLabel2"), QStringList{"查询日期：2026-11-26至2026-12-26"});
-    EXPECT_EQ(textsOf(laidOut, "QRLabel5"), QStringList{"进货单号"});
-    EXPECT_EQ(textsOf(laidOut, "QRDBText1"), QStringList({"2026-12-01", "2026-12-02"}));
-    EXPECT_EQ(textsOf(laidOut, "QRDBText3"), QStringList({"", ""})); // 商品名称 is not in these rows
-    EXPECT_EQ(textsOf(laidOut, "QRLabel13"), QStringList{"记录数：2"});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel1"), QStringList{"商品采购进货明细表"});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel2"), QStringList{"查询日期：2026-11-26至2026-12-26"});
+    EXPECT_EQ(allTexts(laidOut, "QRLabel5"), QStringList{"进货单号"});
+    EXPECT_EQ(allTexts(laidOut, "QRDBText1"), QStringList({"2026-12-01", "2026-12-02"}));
+    EXPECT_EQ(allTexts(laidOut, "QRDBText3"), QStringList({"", ""})); // 商品名称 is not in these rows
+    EXPECT_EQ(allTexts(laidOut, "QRLabel13"), QStringList{"记录数：2"});
     EXPECT_THROW(r.fieldElement(11), std::out_of_range);
 
     rows.close();
     TcgjhhzreportForm summary;
     const report::LaidOutReport empty = summary.layout(rows);
     EXPECT_EQ(empty.pageCount(), 1);
-    EXPECT_EQ(textsOf(empty, "QRLabel1"), QStringList{"商品采购进货汇总表"});
-    EXPECT_EQ(textsOf(empty, "QRLabel12"), QStringList{"记录数：0"});
-    EXPECT_EQ(textsOf(empty, "Sum_库存数量"), QStringList{"0"});
-    EXPECT_TRUE(textsOf(empty, "QRDBText1").isEmpty());
+    EXPECT_EQ(allTexts(empty, "QRLabel1"), QStringList{"商品采购进货汇总表"});
+    EXPECT_EQ(allTexts(empty, "QRLabel12"), QStringList{"记录数：0"});
+    EXPECT_EQ(allTexts(empty, "Sum_库存数量"), QStringList{"0"});
+    EXPECT_TRUE(allTexts(empty, "QRDBText1").isEmpty());
 }
 
 } // namespace

@@ -104,24 +104,11 @@ protected:
     void queueLine(const Entry& e, std::function<void(TgkthxgspForm&)> check = {}) {
         modals.then<TgkthxgspForm>([e, check](TgkthxgspForm& d) {
             if (check) check(d);
-            if (!e.batch.isEmpty()) {
-                type(d.Edit2, e.batch);
-                d.lookupBatch();
-            }
-            if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
-            type(d.Edit1, e.quantity);
-            press(d.BitBtn1);
+            enterOutgoingLine(d, e);
         });
     }
     void queueGoods(const std::vector<Entry>& entries) {
-        modals.then<TgkthzjspForm>([this, entries](TgkthzjspForm& d) {
-            for (const Entry& e : entries) {
-                queueLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TgkthzjspForm>(entries, [this](const Entry& e) { queueLine(e); });
     }
     // Adds one line of A001 (10 × 10.00, batch P1) through the dialogs.
     void addHundred() {

@@ -69,28 +69,13 @@ protected:
 
     // The sale line dialog: batch (looked up as leaving the box does), price and quantity typed, then 确定.
     void queueSaleLine(const SaleEntry& e) {
-        modals.then<TspxsxgspForm>([e](TspxsxgspForm& d) {
-            if (!e.batch.isEmpty()) {
-                type(d.Edit2, e.batch);
-                d.lookupBatch();
-            }
-            if (e.price) d.CurrencyEdit1->setValue(*Decimal::parse(e.price));
-            type(d.Edit1, e.quantity);
-            press(d.BitBtn1);
-        });
+        modals.then<TspxsxgspForm>([e](TspxsxgspForm& d) { enterOutgoingLine(d, e); });
     }
 
     // The sale add-goods dialog: each goods item found by its code in "商品清单", picked with "加入所选商品"
     // and entered in the line dialog; "确定" hands the staged lines over.
     void queueSaleGoods(const std::vector<SaleEntry>& entries) {
-        modals.then<TspxszjspForm>([this, entries](TspxszjspForm& d) {
-            for (const SaleEntry& e : entries) {
-                queueSaleLine(e);
-                ASSERT_TRUE(d.DBGrid1->dataset()->locate("商品编号", e.code)) << e.code.toStdString();
-                press(d.BitBtn1);
-            }
-            press(d.BitBtn4);
-        });
+        queueAddGoods<TspxszjspForm>(entries, [this](const SaleEntry& e) { queueSaleLine(e); });
     }
 };
 

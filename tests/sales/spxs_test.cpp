@@ -320,44 +320,24 @@ TEST_F(SaleForm, SaveRefusalsInOrder) {
     press(form->BitBtn3);
     EXPECT_EQ(prompts.last(), QString("单据中没有业务发生不能保存！"));
     enter({{"A001", "2"}});
-    struct Case {
-        std::function<void()> arrange;
-        QString message;
-        QWidget* focus;
-    };
     const auto restore = [this] {
         form->Edit1->setText("仁和诊所");
         form->ComboBox1->setCurrentIndex(0);
         form->ComboBox2->setCurrentIndex(0);
     };
-    const std::vector<Case> cases = {
-        {[this] { form->Edit1->setText("  "); }, "客户名称不能为空！", form->Edit1},
-        {[this] { form->ComboBox1->setCurrentIndex(-1); }, "出货仓库不能为空！", form->ComboBox1},
-        {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
-        {[this] { form->Edit1->setText("无此客户"); }, "客户名称不正确，请重新输入！", form->Edit1},
-    };
-    for (const Case& c : cases) {
-        restore();
-        c.arrange();
-        prompts.clear();
-        press(form->BitBtn3);
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
-        EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
-        EXPECT_TRUE(c.focus->hasFocus()) << c.message.toStdString();
-    }
+    expectSaveRefusals(
+        form->BitBtn3, restore,
+        {
+            {[this] { form->Edit1->setText("  "); }, "客户名称不能为空！", form->Edit1},
+            {[this] { form->ComboBox1->setCurrentIndex(-1); }, "出货仓库不能为空！", form->ComboBox1},
+            {[this] { form->ComboBox2->setCurrentIndex(-1); }, "经办人不能为空！", form->ComboBox2},
+            {[this] { form->Edit1->setText("无此客户"); }, "客户名称不正确，请重新输入！", form->Edit1},
+        },
+        ui::Icon::Error);
     // Left at the state question, the difference question or the confirmation: nothing written.
     restore();
     form->CurrencyEdit2->setValue(dec("5"));
-    modals.then<TbctsForm>([](TbctsForm& d) { press(d.BitBtn2); });
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(0);
-    press(form->BitBtn3);
-    queueStatus(1);
-    queueDifference(1);
-    prompts.answer(ui::Answer::Cancel);
-    press(form->BitBtn3);
-    EXPECT_TRUE(modals.done());
+    leaveSaveAtEachQuestion(form->BitBtn3);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(db.count("销售单号"), 0);
     EXPECT_EQ(workLines(), 1);

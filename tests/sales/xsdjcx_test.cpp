@@ -2,16 +2,13 @@
 // line's profit at the current cost price, the search box on customers, the search dialog, the prints of each
 // view and of one sale, and the gate.
 #include "app/shell/openers.h"
-#include "platform/core/clock.h"
-#include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
 #include "reference/xzkh.h"
 #include "sales/gkth.h"
 #include "sales/gkthgjcx.h"
 #include "sales/registersales.h"
 #include "sales/xsdjcx.h"
-#include "tests/purchasing/storeddocs.h"
-#include "tests/reference/fixture.h"
+#include "tests/purchasing/queryfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,41 +25,10 @@ using namespace kelb::test;
 
 namespace {
 
-report::TDorpPreview* previewAfter(const std::function<void()>& action) {
-    const auto visible = [] {
-        std::vector<report::TDorpPreview*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<report::TDorpPreview*>(w); p && p->isVisible()) out.push_back(p);
-        return out;
-    };
-    for (report::TDorpPreview* p : visible())
-        p->close();
-    action();
-    const std::vector<report::TDorpPreview*> shown = visible();
-    return shown.size() == 1 ? shown.front() : nullptr;
-}
-
-QStringList allTexts(const report::LaidOutReport& r, const QString& name) {
-    QStringList out;
-    for (const report::Page& p : r.pages)
-        out << p.texts(name);
-    return out;
-}
-
-class SalesQuery : public ShellTest {
+class SalesQuery : public DocumentQueryTest<TxsdjcxForm> {
 protected:
     void SetUp() override {
-        clock::setFixedNow(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
-        db.addWarehouse("药库");
-        db.addWarehouse("药房");
-        db.insert("员工信息", {{"员工姓名", "王经办"}});
-        db.insert("员工信息", {{"员工姓名", "赵经办"}});
-        db.addGoods(
-            "Y001", "板蓝根",
-            {{"库存数量", 70}, {"生产厂商", "甲厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 3.2}});
-        db.addGoods(
-            "Y002", "阿莫西林",
-            {{"库存数量", 5}, {"生产厂商", "乙厂"}, {"规格型号", "10g"}, {"单位", "盒"}, {"成本价", 1.5}});
+        addCommonData({{"成本价", 3.2}}, {{"成本价", 1.5}});
         // Goods Y009 was deleted from 商品信息 after it was sold.
         store(db, {.number = "XS2612010001",
                    .date = "2026-12-01",
@@ -117,18 +83,8 @@ protected:
                    .due = 7,
                    .paid = 7,
                    .lines = {{"Y001", "板蓝根", 1, 7, 7}}});
-        form = std::make_unique<TxsdjcxForm>();
-        form->prepare(2);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        openForm();
     }
-
-    void search(const QString& text) {
-        form->Edit1->setText(text);
-        click(form->BitBtn2);
-    }
-
-    std::unique_ptr<TxsdjcxForm> form;
 };
 
 TEST_F(SalesQuery, OpensOnTheLastThirtyDaysWithEmptyLists) {

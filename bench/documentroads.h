@@ -1,0 +1,171 @@
+#pragma once
+// The roads that the purchase and the sale benchmarks time alike, at the documents scale: the header of a
+// saved document, the views of a document query opened for the last days of the generated file and its
+// whole 查询, and the opening and the search of an add-goods dialog. Each is given the form or dialog of its
+// kind and what differs in its SQL.
+#include "bench/benchdb.h"
+#include "bench/ratio.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "purchasing/documentquery.h"
+#include "purchasing/documents.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace kelb::bench {
+
+// The header of a document saved audited by 张三 as 超级用户: the lines' amounts due, 10 of them left owing.
+inline purchasing::DocumentHeader owingTenHeader(const std::vector<purchasing::DocumentLine>& lines,
+                                                 const QDate& date, const QString& partner,
+                                                 const QString& warehouse) {
+    purchasing::DocumentHeader h;
+    h.date = date;
+    h.partner = partner;
+    h.warehouse = warehouse;
+    h.handler = QStringLiteral("张三");
+    h.operatorName = QStringLiteral("超级用户");
+    for (const purchasing::DocumentLine& l : lines)
+        h.due += l.amount;
+    h.paid = h.due - Decimal(10);
+    h.debt = Decimal(10);
+    return h;
+}
+
+enum class QueryView { Documents, Summary, Lines };
+
+// The day `sql` (a max over [开单日期]) gives, so that the ranges hold the same rows on every run.
+inline QDate newestDay(TkelbDMForm& dm, const QString& sql) {
+    return QDate::fromString(dm.mainADOC.scalar(sql).toString(), "yyyy-MM-dd");
+}
+
+// The query's parameters for the `days` before `to` up to `to`.
+inline db::Params lastDays(const QDate& to, int days) {
+    return {{"time1", to.addDays(-days).toString("yyyy-MM-dd")}, {"time2", to.toString("yyyy-MM-dd")}};
+}
+
+// One view of a query form (opened with prepare(2)) reopened for the range, its grid attached, as 查询
+// reopens it. Reports the view's rows.
+template <class Form>
+void queryViewRoad(benchmark::State& state, const QString& newestDaySql, QueryView view, int days) {
+    TkelbDMForm& dm = openScale("documents");
+    Form form;
+    form.prepare(2);
+    const db::Params range = lastDays(newestDay(dm, newestDaySql), days);
+    const purchasing::DocumentQueryKind& kind = form.queryKind();
+    db::Dataset& ds = view == QueryView::Documents ? *kind.documents
+                      : view == QueryView::Summary ? *kind.summary
+                                                   : *kind.lineList;
+    ui::DataGrid* grid = view == QueryView::Documents ? form.DBGrid1
+                         : view == QueryView::Summary ? form.DBGrid3
+                                                      : form.DBGrid5;
+    int rows = 0;
+    measureRatio(state, dm.mainADOC,
+                 {ds.sql(), range,
+                  [&] {
+                      ds.close();
+                      ds.setParams(range);
+                      ds.open();
+                      ui::SetupGridColumns(*grid, {}, {});
+                      rows = ds.recordCount();
+                  },
+                  [&] { ds.close(); }});
+    state.counters["rows"] = rows;
+}
+
+// The whole 查询 of a query form: the three views and the two lists under them. Raw: the largest of its
+// SQL, the line list.
+template <class Form> void queryButtonRoad(benchmark::State& state, const QString& newestDaySql, int days) {
+    TkelbDMForm& dm = openScale("documents");
+    Form form;
+    form.prepare(2);
+    const QDate to = newestDay(dm, newestDaySql);
+    form.DateEdit1->setDate(to.addDays(-days));
+    form.DateEdit2->setDate(to);
+    measureRatio(state, dm.mainADOC,
+                 {form.queryKind().lineList->sql(), lastDays(to, days), [&] { form.query(); }});
+}
+
+// The price an add-goods dialog lists: its column, and the heading it is listed under when it has one of
+// its own ("[最近进价]" as "[参考进价]").
+struct ListedPrice {
+    QString column;
+    QString heading = {};
+    QString listed() const { return heading.isEmpty() ? column : column + " as " + heading; }
+};
+
+// What an add-goods dialog's opener reads: the two goods lists and the purchased goods, each stepped raw.
+inline double rawAddGoodsOpenMs(db::Connection& conn, const ListedPrice& price) {
+    double ms = 0;
+    for (const QString& sql :
+         {QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号] as [规格],%1,"
+                         "[库存数量] as [库存数] from [商品信息] order by [商品编号]")
+              .arg(price.listed()),
+          QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],%1,[规格型号] as [规格],"
+                         "[库存数量] as [库存数],[类别编号] from [商品信息] order by [商品编号]")
+              .arg(price.listed()),
+          kelbDM().ADODS_zjjh.sql(), QStringLiteral("select * from [商品类型]")})
+        ms += stepRaw(conn, sql).ms;
+    return ms;
+}
+
+// The add-goods dialog opened over all goods (prepare(1, warehouse)) and closed, beside what it reads.
+template <class Dialog>
+void addGoodsOpenRoad(benchmark::State& state, const ListedPrice& price, const QString& warehouse) {
+    TkelbDMForm& dm = openScale("documents");
+    std::vector<double> program, raw;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto dialog = std::make_unique<Dialog>();
+        dialog->prepare(1, warehouse);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        dialog->reject();
+        dialog.reset();
+        raw.push_back(rawAddGoodsOpenMs(dm.mainADOC, price));
+        state.ResumeTiming();
+    }
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+    state.counters["goods"] = dm.mainADOC.scalar("select count(*) from [商品信息]").toDouble();
+}
+
+// One change of an add-goods dialog's search text over both goods lists; raw: the same test as SQL over
+// both lists.
+template <class Dialog>
+void addGoodsSearchRoad(benchmark::State& state, const ListedPrice& price, const QString& warehouse) {
+    TkelbDMForm& dm = openScale("documents");
+    Dialog dialog;
+    dialog.prepare(1, warehouse);
+    const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};
+    const QString sql = QStringLiteral("select [商品编号],[商品名称],[简拼],[单位],[规格型号],%1,[库存数量] "
+                                       "from [商品信息] where [商品编号] like :t or [商品名称] like :t or "
+                                       "[简拼] like :t order by [商品编号]")
+                            .arg(price.column);
+    std::vector<double> program, raw;
+    int i = 0;
+    for (auto _ : state) {
+        const QString text = texts[i++ % texts.size()];
+        QElapsedTimer t;
+        t.start();
+        dialog.Edit1->setText(text);
+        program.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        raw.push_back(stepRaw(dm.mainADOC, sql, {{"t", "%" + text + "%"}}).ms * 2);
+        state.ResumeTiming();
+    }
+    dialog.reject();
+    state.counters["program_ms"] = median(program);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["ratio"] = median(program) / median(raw);
+}
+
+} // namespace kelb::bench
