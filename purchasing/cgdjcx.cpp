@@ -13,14 +13,7 @@ namespace {
 
 purchasing::DocumentQueryForm* g_shown = nullptr;
 
-using purchasing::GridWidths;
-GridWidths numbered(std::initializer_list<int> widths) {
-    GridWidths out;
-    int n = 0;
-    for (int w : widths)
-        out.append({n++, w});
-    return out;
-}
+using purchasing::NumberedWidths;
 
 purchasing::DocumentQueryKind purchaseQuery() {
     TkelbDMForm& dm = kelbDM();
@@ -36,10 +29,10 @@ purchasing::DocumentQueryKind purchaseQuery() {
     k.summaryX = &dm.ADOQ_jhdhzX;
     k.goodsLines = &dm.ADOQ_jhdhzmx;
     k.lineList = &dm.ADOQ_jhdmx;
-    k.documentWidths = numbered({90, 70, 110, 60, 60, 60, 60, 60, 60, 70, 60, 60, 150});
-    k.summaryWidths = numbered({80, 120, 65, 65, 75, 75, 80, 120, 145});
-    k.goodsWidths = numbered({93, 70, 80, 60, 60, 65, 60, 75, 65, 65, 65, 65});
-    k.lineListWidths = numbered({70, 80, 80, 100, 60, 60, 70, 60, 80, 70, 70, 70, 70, 100});
+    k.documentWidths = NumberedWidths({90, 70, 110, 60, 60, 60, 60, 60, 60, 70, 60, 60, 150});
+    k.summaryWidths = NumberedWidths({80, 120, 65, 65, 75, 75, 80, 120, 145});
+    k.goodsWidths = NumberedWidths({93, 70, 80, 60, 60, 65, 60, 75, 65, 65, 65, 65});
+    k.lineListWidths = NumberedWidths({70, 80, 80, 100, 60, 60, 70, 60, 80, 70, 70, 70, 70, 100});
     k.printed = PrintedDocument::PurchaseReceipt;
     return k;
 }
@@ -80,10 +73,7 @@ void TcgdjcxForm::openSearch() {
 
 void OpenPurchaseQuery(int openMode) {
     CheckPermission("采购单据查询");
-    if (g_shown) return;
-    TcgdjcxForm form;
-    form.prepare(openMode);
-    purchasing::ShowQueryModally(form, g_shown);
+    purchasing::ShowQueryOnce<TcgdjcxForm>(openMode, g_shown);
 }
 
 bool IsPurchaseQueryShown() {

@@ -109,24 +109,15 @@ namespace purchasing {
 void ChangePurchaseWorkLine(QWidget* parent, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
     db::Dataset& lines = kelbDM().ADODS_tmpdj;
     TcgjhxgspForm dialog(parent);
-    if (!dialog.prepareFromLine(lines)) return;
-    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
-    dialog.EditMode = WorkLine;
-    dialog.IsNewLine = false;
-    dialog.DueBox = due;
-    dialog.PaidBox = paid;
-    ui::showModal(dialog);
+    if (dialog.prepareFromLine(lines)) dialog.showForChange(WorkLine, lines, due, paid);
 }
 
 void ChangePendingOrderLineDialog(QWidget* parent, std::function<void()> orderChanged) {
     db::Dataset& lines = kelbDM().ADOQ_djmxdjh;
     TcgjhxgspForm dialog(parent);
     if (!dialog.prepareFromLine(lines)) return;
-    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
-    dialog.EditMode = OrderLine;
-    dialog.IsNewLine = false;
     dialog.OrderChanged = std::move(orderChanged);
-    ui::showModal(dialog);
+    dialog.showForChange(OrderLine, lines);
 }
 
 void HandNewGoodsToPurchaseLine(QWidget* parent, const reference::NewGoodsLine& goods, int editMode,
@@ -142,13 +133,8 @@ void HandNewGoodsToPurchaseLine(QWidget* parent, const reference::NewGoodsLine& 
     dialog.Label18->setText(goods.note);
     dialog.fillNewLine(goods.purchasePrice);
     dialog.openHistory(goods.code);
-    dialog.OldLineTotal = Decimal();
-    dialog.EditMode = editMode;
-    dialog.IsNewLine = true;
-    dialog.DueBox = due;
-    dialog.PaidBox = paid;
     dialog.PageControl1->setVisible(true);
-    ui::showModal(dialog);
+    dialog.showForNew(editMode, due, paid);
 }
 
 void OpenNewGoodsForPurchase(QWidget* parent, int callerMode, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {

@@ -5,21 +5,13 @@
 
 namespace kelb {
 
-class TcgthzjspForm : public purchasing::AddGoodsDialog {
+class TcgthzjspForm : public purchasing::ReturnAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TcgthzjspForm(QWidget* parent = nullptr);
 
-    ui::DataGrid* DBGrid3; // 所选商品
-
-    // The return form's opener: category tree, the warehouse lists for W, an empty staged list, the empty
-    // search box, the first tab, WarehouseName = W and the caption. The caller gives its amount boxes.
-    void prepare(const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid);
-
 protected:
-    void pick(ui::DataGrid* grid) override;
-    void editStaged() override;
-    void handOver() override;
+    std::unique_ptr<purchasing::BatchLineDialog> lineDialog() override;
 };
 
 namespace purchasing {

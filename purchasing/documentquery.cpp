@@ -352,6 +352,14 @@ void DocumentQueryForm::done(int result) {
     QDialog::done(result);
 }
 
+GridWidths NumberedWidths(std::initializer_list<int> widths) {
+    GridWidths out;
+    int n = 0;
+    for (int w : widths)
+        out.append({n++, w});
+    return out;
+}
+
 void ShowQueryModally(DocumentQueryForm& form, DocumentQueryForm*& shown) {
     shown = &form;
     struct Reset {

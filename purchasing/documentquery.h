@@ -8,6 +8,7 @@
 #include "reference/listshape.h"
 
 #include <QDialog>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,8 @@ class DateEdit;
 namespace kelb::purchasing {
 
 using GridWidths = QList<std::pair<int, int>>;
+// The widths of the columns 0, 1, 2, … in order.
+GridWidths NumberedWidths(std::initializer_list<int> widths);
 
 // What differs between the queries of the shape.
 struct DocumentQueryKind {
@@ -119,5 +122,14 @@ private:
 
 // Runs a query form modally while remembering it as shown (`shown` is cleared however it ends).
 void ShowQueryModally(DocumentQueryForm& form, DocumentQueryForm*& shown);
+
+// A query prepared for the mode and shown modally; nothing happens while `shown` is on screen (a query is
+// never shown again from inside itself).
+template <class Form> void ShowQueryOnce(int openMode, DocumentQueryForm*& shown) {
+    if (shown) return;
+    Form form;
+    form.prepare(openMode);
+    ShowQueryModally(form, shown);
+}
 
 } // namespace kelb::purchasing

@@ -219,6 +219,25 @@ void LineDialog::writeLine(const DocumentLine& line) {
     accept();
 }
 
+void LineDialog::showForNew(int editMode, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
+    OldLineTotal = Decimal();
+    EditMode = editMode;
+    IsNewLine = true;
+    DueBox = due;
+    PaidBox = paid;
+    ui::showModal(*this);
+}
+
+void LineDialog::showForChange(int editMode, const db::Dataset& lines, ui::CurrencyEdit* due,
+                               ui::CurrencyEdit* paid) {
+    OldLineTotal = editMode == StagedLine ? Decimal() : Decimal::fromVariant(lines.value("总金额"));
+    EditMode = editMode;
+    IsNewLine = false;
+    DueBox = due;
+    PaidBox = paid;
+    ui::showModal(*this);
+}
+
 void LineDialog::done(int result) {
     if (db::Dataset* ds = gridDataset()) ds->close();
     QDialog::done(result);
@@ -297,6 +316,39 @@ void BatchLineDialog::openBatchGrid(const QString& code) {
     batches.open();
     DBGrid1->setDataset(&batches);
     ui::SetupGridColumns(*DBGrid1, {}, {{0, 70}, {1, 100}, {2, 60}, {3, 60}, {4, 70}, {5, 60}});
+}
+
+void BatchLineDialog::openGrids(const QString& code) {
+    openBatchGrid(code);
+}
+
+bool BatchLineDialog::prepareFromLine(const db::Dataset& lines, const QString& warehouse, StockShown shown) {
+    if (!lines.isOpen() || lines.isEmpty() || lines.currentRow() < 0) return false;
+    const QString code = lines.text("商品编号");
+    if (!fillGoodsLabels(code, {})) return false;
+    TkelbDMForm& dm = kelbDM();
+    const QVariant stock =
+        shown == StockShown::Warehouse
+            ? dm.mainADOC.scalar("select [数量] from [商品库存] where [商品编号]=:spbh and [收货仓库]=:shck",
+                                 {{"spbh", code}, {"shck", warehouse}})
+            : dm.ADOQ_spbhxx.value("库存数量");
+    Label17->setText(Decimal::fromVariant(stock).toString());
+    WarehouseName = warehouse;
+    fillFromLine(lines);
+    const purchasing::BatchStock batch = LookupBatchStock(dm.mainADOC, code, warehouse, Edit2->text());
+    showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
+    // The line keeps the expiry it was entered with; only the stock is the batch's.
+    ExpiryText = lines.text("有效期至");
+    openGrids(code);
+    return true;
+}
+
+void BatchLineDialog::checkBatchHeld() {
+    if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
+    if (Edit2->text().trimmed().isEmpty()) refuseAt(Edit2, "产品批号不能为空！", int(ui::Icon::Error));
+    refreshStaleBatch();
+    if (BatchStock.isZero() && ExpiryText.isEmpty())
+        refuseAt(Edit2, "该批次商品在库存中不存在，请确认该批号是否正确！", int(ui::Icon::Exclamation));
 }
 
 void BatchLineDialog::proposeBatch(const QString& code) {
@@ -485,6 +537,59 @@ void AddGoodsDialog::handOverToWorkLines() {
         DueBox->setValue(DueBox->value() + sum);
         if (PaidBox) PaidBox->setValue(DueBox->value());
     }
+}
+
+// --- add-goods dialog of a return ---
+
+ReturnAddGoodsDialog::ReturnAddGoodsDialog(WarehouseGoodsLists lists, QWidget* parent)
+    : AddGoodsDialog(parent), m_lists(std::move(lists)) {
+    stagedGrid->setObjectName("DBGrid3");
+    DBGrid3 = stagedGrid;
+}
+
+void ReturnAddGoodsDialog::prepare(const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
+    TkelbDMForm& dm = kelbDM();
+    reference::LoadCategoryTree(*TreeView1);
+    db::Dataset* goods = &(dm.*m_lists.goods);
+    db::Dataset* byCategory = &(dm.*m_lists.byCategory);
+    for (db::Dataset* list : {goods, byCategory}) {
+        list->close();
+        list->setFilter(std::nullopt);
+        list->setParam("shck", warehouse);
+        list->open();
+    }
+    bindLists(goods, byCategory);
+    ui::SetupGridColumns(*DBGrid1, {2}, {{0, 60}, {1, 100}, {3, 40}, {4, 70}, {5, 50}, {6, 50}});
+    ui::SetupGridColumns(*DBGrid2, {2, 7}, {{0, 60}, {1, 90}, {3, 35}, {4, 50}, {5, 60}, {6, 45}});
+    prepareStaged();
+    WarehouseName = warehouse;
+    DueBox = due;
+    PaidBox = paid;
+}
+
+void ReturnAddGoodsDialog::pick(ui::DataGrid* grid) {
+    db::Dataset* list = grid->dataset();
+    if (!list || !list->isOpen() || list->isEmpty() || list->currentRow() < 0) return;
+    const QString code = list->text("商品编号");
+    const std::unique_ptr<BatchLineDialog> dialog = lineDialog();
+    if (!dialog->fillGoodsLabels(code, Decimal::fromVariant(list->value("库存数")).toString())) return;
+    dialog->CurrencyEdit1->setValue(Decimal::fromVariant(list->value(m_lists.priceColumn)));
+    dialog->Edit1->setText("1");
+    dialog->WarehouseName = WarehouseName;
+    dialog->proposeBatch(code);
+    dialog->openGrids(code);
+    dialog->showForNew(StagedLine);
+}
+
+void ReturnAddGoodsDialog::editStaged() {
+    db::Dataset& staged = kelbDM().ADODS_tmpxzdj;
+    const std::unique_ptr<BatchLineDialog> dialog = lineDialog();
+    if (!dialog->prepareFromLine(staged, WarehouseName)) return;
+    dialog->showForChange(StagedLine, staged);
+}
+
+void ReturnAddGoodsDialog::handOver() {
+    handOverToWorkLines();
 }
 
 // --- add-goods dialog of a document with pending orders ---

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -91,6 +92,13 @@ public:
     // closes.
     void writeLine(const DocumentLine& line);
 
+    // Shows the dialog modally for a new line written to `editMode`'s target (no old amount).
+    void showForNew(int editMode, ui::CurrencyEdit* due = nullptr, ui::CurrencyEdit* paid = nullptr);
+    // Shows the dialog modally for a change of the current row of `lines`; the old amount is the row's
+    // 总金额 (the staged list moves no amount box and keeps none).
+    void showForChange(int editMode, const db::Dataset& lines, ui::CurrencyEdit* due = nullptr,
+                       ui::CurrencyEdit* paid = nullptr);
+
 protected:
     // The quantity box as a number; refuses a text that is not one (focus to the box).
     Decimal typedQuantity();
@@ -129,13 +137,27 @@ public:
     void takeBatchRow();
     // Opens the batch grid for the code and WarehouseName and lays it out.
     void openBatchGrid(const QString& code);
+    // Opens every grid of the dialog for the code (the batch grid; a kind may add its own).
+    virtual void openGrids(const QString& code);
     // The proposed batch: the earliest expiry with non-zero stock in WarehouseName.
     void proposeBatch(const QString& code);
     // Shows a batch's values (found = false: nothing found).
     void showBatch(const Decimal& stock, const QString& expiry, bool found);
 
+    // What 当前库存 shows for a line being changed.
+    enum class StockShown { GoodsTotal, Warehouse };
+    // A line being changed: labels from the goods item (当前库存 its total over all warehouses or its stock
+    // in `warehouse`), price, quantity and batch from the current row of `lines`, ExpiryText the row's
+    // 有效期至 and the batch's stock in `warehouse` looked up, the grids opened; false, with nothing shown,
+    // when `lines` has no current row or the goods item is gone.
+    bool prepareFromLine(const db::Dataset& lines, const QString& warehouse,
+                         StockShown stock = StockShown::GoodsTotal);
+
 protected:
     db::Dataset* gridDataset() const override;
+    // "确定"'s batch checks: an empty quantity counts as 0, the batch must be given and WarehouseName must
+    // hold it (a batch typed and not yet left is looked up as leaving the box would).
+    void checkBatchHeld();
     // Runs the lookup again when the batch box changed since the values were last shown (the button was
     // pressed without leaving the box).
     void refreshStaleBatch();
@@ -205,6 +227,37 @@ private:
     db::Dataset* m_list1 = nullptr;
     db::Dataset* m_list2 = nullptr;
     bool m_released = false;
+};
+
+// The goods lists of an add-goods dialog over the goods with a stock row in one warehouse (:shck), and the
+// column of the price a pick offers.
+struct WarehouseGoodsLists {
+    db::Dataset TkelbDMForm::*goods = nullptr;      // "商品清单"
+    db::Dataset TkelbDMForm::*byCategory = nullptr; // "商品列表"
+    QString priceColumn;                            // "参考进价", "预设售价"
+};
+
+// The add-goods dialog of a return: the goods the return's warehouse holds, a pick proposing the batch with
+// the earliest expiry, and the staged lines handed to the return's work table and amount boxes.
+class ReturnAddGoodsDialog : public AddGoodsDialog {
+    Q_OBJECT
+public:
+    ui::DataGrid* DBGrid3; // 所选商品
+
+    // The return form's opener: category tree, the warehouse lists for W, an empty staged list, the empty
+    // search box, the first tab and WarehouseName = W. The caller gives its amount boxes.
+    void prepare(const QString& warehouse, ui::CurrencyEdit* due, ui::CurrencyEdit* paid);
+
+protected:
+    ReturnAddGoodsDialog(WarehouseGoodsLists lists, QWidget* parent);
+    // The kind's line dialog, a child of this dialog.
+    virtual std::unique_ptr<BatchLineDialog> lineDialog() = 0;
+    void pick(ui::DataGrid* grid) override;
+    void editStaged() override;
+    void handOver() override;
+
+private:
+    WarehouseGoodsLists m_lists;
 };
 
 // The goods lists of an add-goods dialog that offers every goods item or, with its check box, only those the

@@ -37,22 +37,6 @@ void SaleHistoryLineDialog::openGrids(const QString& code) {
     PageControl1->setCurrentIndex(0);
 }
 
-bool SaleHistoryLineDialog::prepareFromLine(const db::Dataset& lines, const QString& warehouse) {
-    if (!lines.isOpen() || lines.isEmpty() || lines.currentRow() < 0) return false;
-    const QString code = lines.text("商品编号");
-    if (!fillGoodsLabels(code, {})) return false;
-    // 当前库存 is the goods item's total over all warehouses.
-    Label17->setText(Decimal::fromVariant(kelbDM().ADOQ_spbhxx.value("库存数量")).toString());
-    WarehouseName = warehouse;
-    fillFromLine(lines);
-    const purchasing::BatchStock batch = LookupBatchStock(kelbDM().mainADOC, code, warehouse, Edit2->text());
-    showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
-    // The line keeps the expiry it was entered with; only the stock is the batch's.
-    ExpiryText = lines.text("有效期至");
-    openGrids(code);
-    return true;
-}
-
 void SaleHistoryLineDialog::done(int result) {
     kelbDM().ADOQ_xsspjl.close();
     BatchLineDialog::done(result);
@@ -86,12 +70,7 @@ Decimal TspxsxgspForm::otherLinesOfBatch() const {
 }
 
 void TspxsxgspForm::save() {
-    if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
-    if (Edit2->text().trimmed().isEmpty()) refuseAt(Edit2, "产品批号不能为空！", int(ui::Icon::Error));
-    // A batch typed and not yet left is looked up as leaving the box would.
-    refreshStaleBatch();
-    if (BatchStock.isZero() && ExpiryText.isEmpty())
-        refuseAt(Edit2, "该批次商品在库存中不存在，请确认该批号是否正确！", int(ui::Icon::Exclamation));
+    checkBatchHeld();
     const Decimal quantity = typedQuantity();
     if (!ExpiryText.isEmpty() && sales::BatchExpired(ExpiryText, clock::today()) &&
         !ui::confirm("该批次商品已经过期，确定要进行销售吗？"))
@@ -116,13 +95,7 @@ void ChangeSaleWorkLine(QWidget* parent, int editMode, const QString& warehouse,
                         ui::CurrencyEdit* paid) {
     db::Dataset& lines = kelbDM().ADODS_tmpdj;
     TspxsxgspForm dialog(parent);
-    if (!dialog.prepareFromLine(lines, warehouse)) return;
-    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
-    dialog.EditMode = editMode;
-    dialog.IsNewLine = false;
-    dialog.DueBox = due;
-    dialog.PaidBox = paid;
-    ui::showModal(dialog);
+    if (dialog.prepareFromLine(lines, warehouse)) dialog.showForChange(editMode, lines, due, paid);
 }
 
 void ChangePendingSaleLine(QWidget* parent, std::function<void()> orderChanged) {
@@ -132,12 +105,9 @@ void ChangePendingSaleLine(QWidget* parent, std::function<void()> orderChanged) 
     db::Dataset& lines = dm.ADOQ_djmxdjh;
     TspxsxgspForm dialog(parent);
     if (!dialog.prepareFromLine(lines, orders.text("仓库名称").trimmed())) return;
-    dialog.OldLineTotal = Decimal::fromVariant(lines.value("总金额"));
-    dialog.EditMode = OrderLine;
-    dialog.IsNewLine = false;
     dialog.Orders = &orders;
     dialog.OrderChanged = std::move(orderChanged);
-    ui::showModal(dialog);
+    dialog.showForChange(OrderLine, lines);
 }
 
 } // namespace sales

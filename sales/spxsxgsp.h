@@ -21,11 +21,7 @@ public:
 
     // Opens the warehouse's batches and the goods item's sales in the two grids, lays them out and shows the
     // batch tab.
-    void openGrids(const QString& code);
-    // A line being changed: labels from the goods item (its total stock), price, quantity and batch from the
-    // current row of `lines`, ExpiryText the row's 有效期至 and the batch's stock in `warehouse` looked up;
-    // false, with nothing shown, when `lines` has no current row or the goods item is gone.
-    bool prepareFromLine(const db::Dataset& lines, const QString& warehouse);
+    void openGrids(const QString& code) override;
 
 protected:
     void done(int result) override;

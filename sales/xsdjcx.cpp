@@ -13,14 +13,7 @@ namespace {
 
 purchasing::DocumentQueryForm* g_shown = nullptr;
 
-using purchasing::GridWidths;
-GridWidths numbered(std::initializer_list<int> widths) {
-    GridWidths out;
-    int n = 0;
-    for (int w : widths)
-        out.append({n++, w});
-    return out;
-}
+using purchasing::NumberedWidths;
 
 purchasing::DocumentQueryKind salesQuery() {
     TkelbDMForm& dm = kelbDM();
@@ -36,10 +29,10 @@ purchasing::DocumentQueryKind salesQuery() {
     k.summaryX = &dm.ADOQ_xsdhzX;
     k.goodsLines = &dm.ADOQ_xsdhzmx;
     k.lineList = &dm.ADOQ_xsdmx;
-    k.documentWidths = numbered({90, 70, 110, 60, 60, 60, 60, 60, 60, 70, 60, 60, 150});
-    k.summaryWidths = numbered({80, 120, 65, 65, 75, 75, 80, 120, 145});
-    k.goodsWidths = numbered({125, 80, 80, 70, 70, 70, 80, 90, 80, 80});
-    k.lineListWidths = numbered({70, 90, 80, 80, 100, 60, 60, 70, 70, 60, 80, 70, 70, 70, 70, 100});
+    k.documentWidths = NumberedWidths({90, 70, 110, 60, 60, 60, 60, 60, 60, 70, 60, 60, 150});
+    k.summaryWidths = NumberedWidths({80, 120, 65, 65, 75, 75, 80, 120, 145});
+    k.goodsWidths = NumberedWidths({125, 80, 80, 70, 70, 70, 80, 90, 80, 80});
+    k.lineListWidths = NumberedWidths({70, 90, 80, 80, 100, 60, 60, 70, 70, 60, 80, 70, 70, 70, 70, 100});
     k.printed = PrintedDocument::Sale;
     return k;
 }
@@ -76,10 +69,7 @@ void TxsdjcxForm::openSearch() {
 
 void OpenSalesQuery(int openMode) {
     CheckPermission("销售单据查询");
-    if (g_shown) return;
-    TxsdjcxForm form;
-    form.prepare(openMode);
-    purchasing::ShowQueryModally(form, g_shown);
+    purchasing::ShowQueryOnce<TxsdjcxForm>(openMode, g_shown);
 }
 
 bool IsSalesQueryShown() {
