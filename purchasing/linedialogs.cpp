@@ -322,6 +322,17 @@ void BatchLineDialog::openGrids(const QString& code) {
     openBatchGrid(code);
 }
 
+bool BatchLineDialog::prepareNewLine(const QString& code, const QString& stockText, const Decimal& price,
+                                     const QString& warehouse) {
+    if (!fillGoodsLabels(code, stockText)) return false;
+    CurrencyEdit1->setValue(price);
+    Edit1->setText("1");
+    WarehouseName = warehouse;
+    proposeBatch(code);
+    openGrids(code);
+    return true;
+}
+
 bool BatchLineDialog::prepareFromLine(const db::Dataset& lines, const QString& warehouse, StockShown shown) {
     if (!lines.isOpen() || lines.isEmpty() || lines.currentRow() < 0) return false;
     const QString code = lines.text("商品编号");
@@ -572,13 +583,9 @@ void ReturnAddGoodsDialog::pick(ui::DataGrid* grid) {
     if (!list || !list->isOpen() || list->isEmpty() || list->currentRow() < 0) return;
     const QString code = list->text("商品编号");
     const std::unique_ptr<BatchLineDialog> dialog = lineDialog();
-    if (!dialog->fillGoodsLabels(code, Decimal::fromVariant(list->value("库存数")).toString())) return;
-    dialog->CurrencyEdit1->setValue(Decimal::fromVariant(list->value(m_lists.priceColumn)));
-    dialog->Edit1->setText("1");
-    dialog->WarehouseName = WarehouseName;
-    dialog->proposeBatch(code);
-    dialog->openGrids(code);
-    dialog->showForNew(StagedLine);
+    if (dialog->prepareNewLine(code, Decimal::fromVariant(list->value("库存数")).toString(),
+                               Decimal::fromVariant(list->value(m_lists.priceColumn)), WarehouseName))
+        dialog->showForNew(StagedLine);
 }
 
 void ReturnAddGoodsDialog::editStaged() {

@@ -144,6 +144,11 @@ public:
     // Shows a batch's values (found = false: nothing found).
     void showBatch(const Decimal& stock, const QString& expiry, bool found);
 
+    // A new line of a goods item leaving or coming back to WarehouseName = `warehouse`: labels (当前库存 the
+    // text given), the price given, quantity "1", the proposed batch, the grids opened; false, with nothing
+    // shown, when the goods item is gone.
+    bool prepareNewLine(const QString& code, const QString& stockText, const Decimal& price,
+                        const QString& warehouse);
     // What 当前库存 shows for a line being changed.
     enum class StockShown { GoodsTotal, Warehouse };
     // A line being changed: labels from the goods item (当前库存 its total over all warehouses or its stock

@@ -105,20 +105,13 @@ void TcgjhzjspForm::pick(ui::DataGrid* grid) {
     if (!dialog.fillGoodsLabels(goods->code, goods->stock)) return;
     dialog.fillNewLine(goods->price);
     dialog.openHistory(goods->code);
-    dialog.OldLineTotal = Decimal();
-    dialog.EditMode = StagedLine;
-    dialog.IsNewLine = true;
-    ui::showModal(dialog);
+    dialog.showForNew(StagedLine);
 }
 
 void TcgjhzjspForm::editStaged() {
     db::Dataset& staged = kelbDM().ADODS_tmpxzdj;
     TcgjhxgspForm dialog(this);
-    if (!dialog.prepareFromLine(staged)) return;
-    dialog.OldLineTotal = Decimal();
-    dialog.EditMode = StagedLine;
-    dialog.IsNewLine = false;
-    ui::showModal(dialog);
+    if (dialog.prepareFromLine(staged)) dialog.showForChange(StagedLine, staged);
 }
 
 namespace purchasing {

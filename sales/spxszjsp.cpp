@@ -50,27 +50,17 @@ void TspxszjspForm::pick(ui::DataGrid* grid) {
     const auto goods = pickedGoods(grid);
     if (!goods) return;
     TspxsxgspForm dialog(this);
-    if (!dialog.fillGoodsLabels(goods->code, goods->stock)) return;
-    dialog.CurrencyEdit1->setValue(goods->price);
-    dialog.Edit1->setText("1");
-    dialog.WarehouseName = WarehouseName;
-    dialog.proposeBatch(goods->code);
-    dialog.openGrids(goods->code);
-    dialog.OldLineTotal = Decimal();
-    dialog.EditMode = StagedLine;
-    dialog.IsNewLine = true;
+    if (!dialog.prepareNewLine(goods->code, goods->stock, goods->price, WarehouseName)) return;
     dialog.DocumentLines = documentLines();
-    ui::showModal(dialog);
+    dialog.showForNew(StagedLine);
 }
 
 void TspxszjspForm::editStaged() {
+    db::Dataset& staged = kelbDM().ADODS_tmpxzdj;
     TspxsxgspForm dialog(this);
-    if (!dialog.prepareFromLine(kelbDM().ADODS_tmpxzdj, WarehouseName)) return;
-    dialog.OldLineTotal = Decimal();
-    dialog.EditMode = StagedLine;
-    dialog.IsNewLine = false;
+    if (!dialog.prepareFromLine(staged, WarehouseName)) return;
     dialog.DocumentLines = documentLines();
-    ui::showModal(dialog);
+    dialog.showForChange(StagedLine, staged);
 }
 
 namespace sales {

@@ -636,4 +636,36 @@ TEST_F(ReturnDialogs, ChangingAReturnLine) {
     EXPECT_EQ(workColumn("数量"), QStringList{"3"});
 }
 
+// 当前库存 of a line being changed: the return's warehouse for an open line, every warehouse for a staged
+// one; both keep the expiry they were entered with.
+TEST_F(ReturnDialogs, CurrentStockOfAChangedLine) {
+    db.conn().exec("update [商品信息] set [库存数量]=20 where [商品编号]='A001'");
+    addWorkLine("A001", "2", "1", "M26", "2030-01");
+    work().first();
+    modals.then<TcgthxgspForm>([](TcgthxgspForm& l) {
+        EXPECT_EQ(l.Label17->text(), "13");
+        EXPECT_EQ(l.ExpiryText, "2030-01");
+        EXPECT_EQ(l.Panel1->text(), "  当前库存：8    有效期至：2026-03");
+        press(l.BitBtn2);
+    });
+    ChangeReturnWorkLine(nullptr, "药库", due.get(), paid.get());
+    EXPECT_TRUE(modals.done());
+
+    modals.then<TcgthzjspForm>([this](TcgthzjspForm& d) {
+        pickA001(d, [](TcgthxgspForm& l) { press(l.BitBtn1); });
+        modals.then<TcgthxgspForm>([](TcgthxgspForm& l) {
+            EXPECT_EQ(l.EditMode, 1);
+            EXPECT_FALSE(l.IsNewLine);
+            EXPECT_EQ(l.Label17->text(), "20");
+            EXPECT_EQ(l.Edit2->text(), "N25");
+            EXPECT_EQ(l.BatchStock, dec("5"));
+            press(l.BitBtn2);
+        });
+        press(d.BitBtn2);
+        press(d.BitBtn4);
+    });
+    openReturnAddGoods();
+    EXPECT_TRUE(modals.done());
+}
+
 } // namespace
