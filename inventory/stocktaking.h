@@ -88,7 +88,7 @@ struct UncountedResult {
 };
 
 // Fills 未盘商品 with the batches of the warehouse holding stock that the stocktaking did not count, with
-// their current stock and the goods item's unit and specification.
+// their current stock and the goods item's unit and 规格型号.
 UncountedResult BuildUncountedGoods(db::Connection& conn, const QString& number, const QString& warehouse);
 
 } // namespace kelb::inventory

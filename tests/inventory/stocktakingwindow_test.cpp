@@ -174,7 +174,7 @@ TEST_F(StocktakingWindow, TheOpenerIsRegisteredAndPreparesTheWindow) {
     EXPECT_EQ(column(data().ADOQ_pdspxx, "产品批号"), QStringList({"D1"}));
     EXPECT_EQ(data().ADOQ_pdspxx.fields(), QStringList({"商品编号", "商品名称", "单位", "规格型号",
                                                         "产品批号", "有效期至", "库存数量", "盘点数量"}));
-    // The counted list hides code, unit and specification.
+    // The counted list hides code, unit and 规格型号.
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(0));
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(2));
     EXPECT_FALSE(form->DBGrid2->isColumnHidden(1));
