@@ -461,9 +461,7 @@ void AddGoodsDialog::prepare(const QString& warehouse) {
     }
     ui::SetupGridColumns(*DBGrid1, {2}, {{0, 70}, {1, 110}, {3, 50}, {4, 80}, {5, 60}});
     ui::SetupGridColumns(*DBGrid2, {2, 6}, {{0, 60}, {1, 90}, {3, 40}, {4, 60}, {5, 50}});
-    kelbDM().mainADOC.exec(QStringLiteral("delete from [%1]").arg(m_kind.stagedTable));
-    staged.close();
-    staged.open();
+    purchasing::EmptyWorkTable(staged);
     const int last = staged.fields().size() - 1;
     ui::SetupGridColumns(*DBGrid3, {0, last}, m_kind.stagedWidths);
     WarehouseName = warehouse.trimmed();
