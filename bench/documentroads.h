@@ -5,11 +5,11 @@
 // kind and what differs in its SQL.
 #include "bench/benchdb.h"
 #include "bench/ratio.h"
+#include "documents/documentquery.h"
+#include "documents/documents.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
-#include "purchasing/documentquery.h"
-#include "purchasing/documents.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -22,16 +22,16 @@
 namespace kelb::bench {
 
 // The header of a document saved audited by 张三 as 超级用户: the lines' amounts due, 10 of them left owing.
-inline purchasing::DocumentHeader owingTenHeader(const std::vector<purchasing::DocumentLine>& lines,
-                                                 const QDate& date, const QString& partner,
-                                                 const QString& warehouse) {
-    purchasing::DocumentHeader h;
+inline documents::DocumentHeader owingTenHeader(const std::vector<documents::DocumentLine>& lines,
+                                                const QDate& date, const QString& partner,
+                                                const QString& warehouse) {
+    documents::DocumentHeader h;
     h.date = date;
     h.partner = partner;
     h.warehouse = warehouse;
     h.handler = QStringLiteral("张三");
     h.operatorName = QStringLiteral("超级用户");
-    for (const purchasing::DocumentLine& l : lines)
+    for (const documents::DocumentLine& l : lines)
         h.due += l.amount;
     h.paid = h.due - Decimal(10);
     h.debt = Decimal(10);
@@ -58,7 +58,7 @@ void queryViewRoad(benchmark::State& state, const QString& newestDaySql, QueryVi
     Form form;
     form.prepare(2);
     const db::Params range = lastDays(newestDay(dm, newestDaySql), days);
-    const purchasing::DocumentQueryKind& kind = form.queryKind();
+    const documents::DocumentQueryKind& kind = form.queryKind();
     db::Dataset& ds = view == QueryView::Documents ? *kind.documents
                       : view == QueryView::Summary ? *kind.summary
                                                    : *kind.lineList;

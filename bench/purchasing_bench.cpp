@@ -2,15 +2,15 @@
 // pending order (< 50 ms), opening the purchase add-goods dialog over 50,000 goods (< 150 ms) and one change
 // of its search text (< 30 ms). The dialog roads are timed beside their SQL stepped raw on the same file.
 #include "bench/documentroads.h"
+#include "documents/documents.h"
 #include "platform/core/clock.h"
-#include "purchasing/documents.h"
 #include "purchasing/zjspcgjh.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "bench/benchdb.h"
 #include "bench/documentroads.h"
 #include "bench/ratio.h"
+#include "documents/cgjhreport.h"
 #include "purchasing/cgdjcx.h"
-#include "purchasing/cgjhreport.h"
 
 #include <benchmark/benchmark.h>
 

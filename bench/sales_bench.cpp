@@ -2,8 +2,8 @@
 // sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms) and one change of its
 // search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on the same file.
 #include "bench/documentroads.h"
-#include "purchasing/documents.h"
-#include "purchasing/stockmodel.h"
+#include "documents/documents.h"
+#include "documents/stockmodel.h"
 #include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "app/shell/kelbdm.h"
 #include "app/shell/session.h"
 #include "app/shell/srf.h"
+#include "documents/worklines.h"
 #include "inventory/docreport.h"
-#include "purchasing/worklines.h"
 #include "platform/core/clock.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
@@ -178,7 +178,7 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     connect(SpeedButton8, &QPushButton::clicked, this, ui::guarded([this] { editLine(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editLine(); }));
     connect(SpeedButton9, &QPushButton::clicked, this,
-            ui::guarded([this] { purchasing::DeleteLineAndRenumber(entered); }));
+            ui::guarded([this] { documents::DeleteLineAndRenumber(entered); }));
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntered(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { save(false); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));
@@ -213,8 +213,8 @@ void DocumentForm::layOut(QLayout* head, const QList<QWidget*>& rangeExtras) {
     QList<QWidget*> order;
     for (int i = 0; i < head->count(); ++i)
         if (QWidget* w = head->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus)) order << w;
-    order << QList<QWidget*>{BitBtn1, SpeedButton8, SpeedButton9, SpeedButton10, DBGrid1,
-                             ComboBox3, Edit1,   BitBtn3,      BitBtn4};
+    order << QList<QWidget*>{BitBtn1,   SpeedButton8, SpeedButton9, SpeedButton10, DBGrid1,
+                             ComboBox3, Edit1,        BitBtn3,      BitBtn4};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -3,10 +3,10 @@
 #include "app/shell/bcxw.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/srf.h"
+#include "documents/worklines.h"
 #include "inventory/docform.h"
 #include "inventory/stockdocs.h"
 #include "inventory/waitcursor.h"
-#include "purchasing/worklines.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
@@ -443,7 +443,8 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { stageFrom(DBGrid2); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { editStaged(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { editStaged(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { purchasing::DeleteLineAndRenumber(staged); }));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            ui::guarded([this] { documents::DeleteLineAndRenumber(staged); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
 }
@@ -461,7 +462,7 @@ void AddGoodsDialog::prepare(const QString& warehouse) {
     }
     ui::SetupGridColumns(*DBGrid1, {2}, {{0, 70}, {1, 110}, {3, 50}, {4, 80}, {5, 60}});
     ui::SetupGridColumns(*DBGrid2, {2, 6}, {{0, 60}, {1, 90}, {3, 40}, {4, 60}, {5, 50}});
-    purchasing::EmptyWorkTable(staged);
+    documents::EmptyWorkTable(staged);
     const int last = staged.fields().size() - 1;
     ui::SetupGridColumns(*DBGrid3, {0, last}, m_kind.stagedWidths);
     WarehouseName = warehouse.trimmed();

@@ -1,6 +1,6 @@
 #include "inventory/stockdocs.h"
 
-#include "purchasing/stockmodel.h"
+#include "documents/stockmodel.h"
 
 namespace kelb::inventory {
 
@@ -9,7 +9,7 @@ namespace {
 // A line of a document's work table as its save reads it: the stock line with goods, quantity, batch, expiry
 // and date set, and the columns the stored line copies.
 struct EnteredLine {
-    purchasing::StockLine stock;
+    documents::StockLine stock;
     QVariant unit, spec, remark;
 };
 
@@ -29,7 +29,7 @@ QString saveEntered(db::Connection& conn, const NumberSeries& series, const QDat
                                 .arg(withRemark ? QStringLiteral(",[备注]") : QString(), workTable));
         while (lines.next()) {
             EnteredLine line;
-            purchasing::StockLine& s = line.stock;
+            documents::StockLine& s = line.stock;
             s.goodsName = lines.value(0).toString();
             line.unit = lines.value(1);
             line.spec = lines.value(2);
@@ -78,7 +78,7 @@ QString SaveTransfer(db::Connection& conn, const TransferHeader& header) {
                  {"bz", header.remark}});
         },
         [&](EnteredLine& line, const QString& number, const QString& day) {
-            purchasing::StockLine& s = line.stock;
+            documents::StockLine& s = line.stock;
             s.warehouse = header.outWarehouse;
             s.warehouseEntered = header.inWarehouse;
             insert.reset();
@@ -92,7 +92,7 @@ QString SaveTransfer(db::Connection& conn, const TransferHeader& header) {
                          {"cpph", s.batch},
                          {"yxqz", s.expiry}});
             insert.exec();
-            purchasing::PostStockLine(conn, purchasing::StockKind::Transfer, s);
+            documents::PostStockLine(conn, documents::StockKind::Transfer, s);
         });
 }
 
@@ -131,7 +131,7 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                        {"bz", header.remark}});
         },
         [&](EnteredLine& line, const QString& number, const QString& day) {
-            purchasing::StockLine& s = line.stock;
+            documents::StockLine& s = line.stock;
             s.warehouse = header.warehouse;
             cost.reset();
             cost.bind({{"spbh", s.goodsCode}});
@@ -151,9 +151,8 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                          {"yxqz", s.expiry},
                          {"bz", line.remark}});
             insert.exec();
-            purchasing::PostStockLine(
-                conn, kind == LossKind::Loss ? purchasing::StockKind::Loss : purchasing::StockKind::Surplus,
-                s);
+            documents::PostStockLine(
+                conn, kind == LossKind::Loss ? documents::StockKind::Loss : documents::StockKind::Surplus, s);
         });
 }
 

@@ -11,13 +11,13 @@ namespace kelb {
 
 namespace {
 
-purchasing::DocumentQueryForm* g_shown = nullptr;
+documents::DocumentQueryForm* g_shown = nullptr;
 
-using purchasing::NumberedWidths;
+using documents::NumberedWidths;
 
-purchasing::DocumentQueryKind purchaseQuery() {
+documents::DocumentQueryKind purchaseQuery() {
     TkelbDMForm& dm = kelbDM();
-    purchasing::DocumentQueryKind k;
+    documents::DocumentQueryKind k;
     k.objectName = "cgdjcxForm";
     k.caption = "采购单据查询";
     k.searchCaption = "按供货商/单据号查询：";
@@ -73,7 +73,7 @@ void TcgdjcxForm::openSearch() {
 
 void OpenPurchaseQuery(int openMode) {
     CheckPermission("采购单据查询");
-    purchasing::ShowQueryOnce<TcgdjcxForm>(openMode, g_shown);
+    documents::ShowQueryOnce<TcgdjcxForm>(openMode, g_shown);
 }
 
 bool IsPurchaseQueryShown() {

@@ -4,11 +4,11 @@
 // lines; printing of each view and of one stored purchase, the search dialog, and the whole return of a
 // purchase.
 #include "app/shell/kelbdm.h"
-#include "purchasing/documentquery.h"
+#include "documents/documentquery.h"
 
 namespace kelb {
 
-class TcgdjcxForm : public purchasing::DocumentQueryForm {
+class TcgdjcxForm : public documents::DocumentQueryForm {
     Q_OBJECT
 public:
     explicit TcgdjcxForm(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/shell/bcts.h"
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -10,7 +11,6 @@
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/cgjhxgsp.h"
 #include "purchasing/wlzwghsreport.h"
-#include "purchasing/worklines.h"
 #include "purchasing/zjspcgjh.h"
 #include "reference/listshape.h"
 #include "reference/spxxszs.h"
@@ -28,8 +28,8 @@ namespace {
 
 const QString kDifferenceLabel = QStringLiteral("采购进货的实付金额小于应付金额，");
 
-purchasing::DocumentFormKind purchaseKind() {
-    purchasing::DocumentFormKind k;
+documents::DocumentFormKind purchaseKind() {
+    documents::DocumentFormKind k;
     k.caption = "采购进货";
     k.prefix = "CJ";
     k.numberRegister = "进货单号";
@@ -45,8 +45,8 @@ purchasing::DocumentFormKind purchaseKind() {
     return k;
 }
 
-purchasing::PendingOrdersKind pendingPurchases() {
-    purchasing::PendingOrdersKind k;
+documents::PendingOrdersKind pendingPurchases() {
+    documents::PendingOrdersKind k;
     k.orders = &TkelbDMForm::ADODS_dshjhd;
     k.tabCaption = "待审核采购单(订单)";
     k.partnerColumn = "供货商";
@@ -92,7 +92,7 @@ void TcgjhForm::addGoods() {
     if (ComboBox1->currentText().trimmed().isEmpty()) refuseAt(ComboBox1, kind().warehouseEmpty);
     TcgjhzjspForm dialog(this);
     {
-        purchasing::BusyCursor busy;
+        documents::BusyCursor busy;
         dialog.DueBox = CurrencyEdit1;
         dialog.PaidBox = CurrencyEdit2;
         dialog.prepare(1, ComboBox1->currentText().trimmed());
@@ -125,9 +125,9 @@ void TcgjhForm::writeReceipt(bool onExit) {
     // On exit the work table holds lines (the question is asked only then).
     checkEntry(!onExit);
     db::Connection& conn = kelbDM().mainADOC;
-    const std::vector<purchasing::DocumentLine> lines = entryLines();
-    if (auto conflict = purchasing::FindExpiryConflict(conn, lines))
-        ui::refuse(purchasing::expiryConflictText(*conflict), ui::Icon::Exclamation);
+    const std::vector<documents::DocumentLine> lines = entryLines();
+    if (auto conflict = documents::FindExpiryConflict(conn, lines))
+        ui::refuse(documents::expiryConflictText(*conflict), ui::Icon::Exclamation);
 
     TbctsForm status(this);
     status.RadioButton1->setChecked(false);
@@ -137,8 +137,8 @@ void TcgjhForm::writeReceipt(bool onExit) {
     if (status.Choice != 1 && status.Choice != 2) ui::abort();
     const bool audited = status.Choice == 1;
 
-    purchasing::DocumentHeader header = entryHeader();
-    const auto [debt, discount] = purchasing::AskPaymentDifference(header.due, header.paid, kDifferenceLabel);
+    documents::DocumentHeader header = entryHeader();
+    const auto [debt, discount] = documents::AskPaymentDifference(header.due, header.paid, kDifferenceLabel);
     header.debt = debt;
     header.discount = discount;
     if (audited &&
@@ -147,7 +147,7 @@ void TcgjhForm::writeReceipt(bool onExit) {
     header.originalNumber = Edit2->text().trimmed();
     header.remark = Edit3->text().trimmed();
 
-    save(audited ? purchasing::DocumentKind::Purchase : purchasing::DocumentKind::PendingPurchase, header,
+    save(audited ? documents::DocumentKind::Purchase : documents::DocumentKind::PendingPurchase, header,
          lines);
     if (!audited && !onExit) showFirstOrder();
     if (onExit) return;
@@ -182,7 +182,7 @@ void TcgjhForm::addOrderGoods() {
     if (!orders.isOpen() || orders.isEmpty()) return;
     TcgjhzjspForm dialog(this);
     {
-        purchasing::BusyCursor busy;
+        documents::BusyCursor busy;
         dialog.OrderChanged = [this] { refreshAfterOrderChange(); };
         dialog.prepare(2, orders.text("仓库名称"));
     }

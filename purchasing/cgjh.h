@@ -1,14 +1,14 @@
 #pragma once
 // "采购进货": the purchase receipt being entered (saved audited or as a pending order) and the pending
 // purchase orders with their lines, prints, line changes, deletion and audit.
-#include "purchasing/orderform.h"
+#include "documents/orderform.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace kelb {
 
-class TcgjhForm : public purchasing::OrderDocumentForm {
+class TcgjhForm : public documents::OrderDocumentForm {
     Q_OBJECT
 public:
     explicit TcgjhForm(QWidget* parent = nullptr);

@@ -1,10 +1,10 @@
 #pragma once
 // The printed purchase summary per goods item, with the sums of quantity, amount and current stock.
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 namespace kelb {
 
-class TcgjhhzreportForm : public purchasing::ListLayout {
+class TcgjhhzreportForm : public documents::ListLayout {
 public:
     TcgjhhzreportForm()
         : ListLayout("商品采购进货汇总表",

@@ -1,11 +1,11 @@
 #pragma once
 // The printed purchase lines, with the sums of quantity and amount. Callers set the date column's field
 // (QRDBText1) and the number column's title (QRLabel5, head 2) to their own.
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 namespace kelb {
 
-class TcgjhmxreportForm : public purchasing::ListLayout {
+class TcgjhmxreportForm : public documents::ListLayout {
 public:
     TcgjhmxreportForm()
         : ListLayout("商品采购进货明细表",

@@ -1,13 +1,13 @@
 #include "purchasing/cgjhxgsp.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/core/clock.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 #include "reference/spxxszs.h"
 
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 TcgjhxgspForm::TcgjhxgspForm(QWidget* parent) : LineDialog(parent) {
     Edit3 = new QLineEdit(GroupBox1);

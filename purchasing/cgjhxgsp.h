@@ -1,6 +1,6 @@
 #pragma once
 // "商品信息": the purchase line dialog (price, quantity, batch and expiry of one purchase line).
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb::reference {
 struct NewGoodsLine;
@@ -8,7 +8,7 @@ struct NewGoodsLine;
 
 namespace kelb {
 
-class TcgjhxgspForm : public purchasing::LineDialog {
+class TcgjhxgspForm : public documents::LineDialog {
     Q_OBJECT
 public:
     explicit TcgjhxgspForm(QWidget* parent = nullptr);

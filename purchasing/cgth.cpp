@@ -13,9 +13,9 @@ namespace {
 
 TcgthForm* g_shown = nullptr;
 
-purchasing::ReturnFormKind purchaseReturnKind() {
-    purchasing::ReturnFormKind r;
-    purchasing::DocumentFormKind& k = r.form;
+documents::ReturnFormKind purchaseReturnKind() {
+    documents::ReturnFormKind r;
+    documents::DocumentFormKind& k = r.form;
     k.caption = "采购退货";
     k.prefix = "CT";
     k.numberRegister = "退货单号";
@@ -28,7 +28,7 @@ purchasing::ReturnFormKind purchaseReturnKind() {
     k.paidCaption = "实退金额：";
     k.warehouseEmpty = "出货仓库不能为空！";
     k.printed = PrintedDocument::PurchaseReturn;
-    r.saved = purchasing::DocumentKind::PurchaseReturn;
+    r.saved = documents::DocumentKind::PurchaseReturn;
     r.entryTab = "采购退货";
     r.searchCaption = "供货商/单据号：";
     r.listPartnerColumn = "供货商名称";
@@ -69,7 +69,7 @@ void TcgthForm::hideEvent(QHideEvent* event) {
 void TcgthForm::openAddGoods(const QString& warehouse) {
     TcgthzjspForm dialog(this);
     {
-        purchasing::BusyCursor busy;
+        documents::BusyCursor busy;
         dialog.prepare(warehouse, CurrencyEdit1, CurrencyEdit2);
     }
     ui::showModal(dialog);
@@ -98,9 +98,9 @@ void OpenPurchaseReturnForm() {
 }
 
 bool StartWholeReturn(const QString& purchaseNo, WholeReturnMode mode) {
-    return purchasing::StartWholeReturnOf(purchaseNo, mode == WholeReturnMode::Open, "药品进货退货",
-                                          "采购进货", TcgthForm::shown(),
-                                          [] { return std::make_unique<TcgthForm>(); });
+    return documents::StartWholeReturnOf(purchaseNo, mode == WholeReturnMode::Open, "药品进货退货",
+                                         "采购进货", TcgthForm::shown(),
+                                         [] { return std::make_unique<TcgthForm>(); });
 }
 
 } // namespace kelb

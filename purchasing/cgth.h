@@ -1,11 +1,11 @@
 #pragma once
 // "采购退货": the purchase return being entered and saved, the list of stored returns, and the whole return
 // of a stored purchase.
-#include "purchasing/returnform.h"
+#include "documents/returnform.h"
 
 namespace kelb {
 
-class TcgthForm : public purchasing::ReturnForm {
+class TcgthForm : public documents::ReturnForm {
     Q_OBJECT
 public:
     explicit TcgthForm(QWidget* parent = nullptr);
@@ -32,12 +32,6 @@ protected:
 
 // Prepares the purchase-return form and shows it modally.
 void OpenPurchaseReturnForm();
-
-enum class WholeReturnMode {
-    Fill = 1, // the return form is open and its 整单退货 opened the document query: fill that form
-    Open =
-        2, // from the document query of the main window or the partner's account window: prepare and show it
-};
 
 // Fills the purchase-return form with the supplier, warehouse, handler, remark, amounts and lines of the
 // stored purchase purchaseNo, and remembers the number so that the return's save marks the purchase returned.

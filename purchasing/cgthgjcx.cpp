@@ -4,7 +4,7 @@ namespace kelb {
 
 void OpenDocumentSearch(int searchTarget, const DocumentListView& target, QWidget* parent) {
     TcgthgjcxForm dialog(parent);
-    purchasing::RunDocumentSearch(dialog, searchTarget, target);
+    documents::RunDocumentSearch(dialog, searchTarget, target);
 }
 
 } // namespace kelb

@@ -1,11 +1,11 @@
 #pragma once
 // "查找" of the purchase side: the search dialog over the purchase query's document list (SearchTarget 2) or
 // the purchase-return form's return list (SearchTarget 1).
-#include "purchasing/documentsearch.h"
+#include "documents/documentsearch.h"
 
 namespace kelb {
 
-class TcgthgjcxForm : public purchasing::DocumentSearchDialog {
+class TcgthgjcxForm : public documents::DocumentSearchDialog {
     Q_OBJECT
 public:
     explicit TcgthgjcxForm(QWidget* parent = nullptr)

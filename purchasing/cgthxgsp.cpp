@@ -1,16 +1,16 @@
 #include "purchasing/cgthxgsp.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 TcgthxgspForm::TcgthxgspForm(QWidget* parent) : BatchLineDialog(parent) {
     setPriceCaption("退货单价：");

@@ -1,11 +1,11 @@
 #pragma once
 // "商品信息": the purchase-return line dialog. Proposes the warehouse's batch with the earliest expiry and
 // refuses a batch the warehouse does not hold or a quantity above what the batch has left.
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb {
 
-class TcgthxgspForm : public purchasing::BatchLineDialog {
+class TcgthxgspForm : public documents::BatchLineDialog {
     Q_OBJECT
 public:
     explicit TcgthxgspForm(QWidget* parent = nullptr);

@@ -6,7 +6,7 @@
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 namespace {
 

@@ -1,17 +1,17 @@
 #pragma once
 // "增加商品（采购退货）": the purchase-return add-goods dialog over the goods with a stock row in the
 // return's warehouse; "确定" hands the staged lines to the return's work table and amount boxes.
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb {
 
-class TcgthzjspForm : public purchasing::ReturnAddGoodsDialog {
+class TcgthzjspForm : public documents::ReturnAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TcgthzjspForm(QWidget* parent = nullptr);
 
 protected:
-    std::unique_ptr<purchasing::BatchLineDialog> lineDialog() override;
+    std::unique_ptr<documents::BatchLineDialog> lineDialog() override;
 };
 
 namespace purchasing {

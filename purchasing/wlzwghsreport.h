@@ -2,11 +2,11 @@
 // The printed document list of a supplier's documents: date, supplier, number, kind, the four amounts with
 // their sums, handler and operator. Callers whose query names the first four columns otherwise point
 // fields 1 to 4 at their names (setFields).
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 namespace kelb {
 
-class TwlzwghsreportForm : public purchasing::ListLayout {
+class TwlzwghsreportForm : public documents::ListLayout {
 public:
     TwlzwghsreportForm()
         : ListLayout("（供货商）往来帐务",

@@ -1,12 +1,12 @@
 #include "purchasing/zjspcgjh.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "purchasing/cgjhxgsp.h"
-#include "purchasing/worklines.h"
 #include "reference/categorytree.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 
 namespace kelb {
 
+using namespace documents;
 using namespace purchasing;
 
 namespace {

@@ -2,11 +2,11 @@
 // "增加商品（采购进货）": the purchase add-goods dialog. Picks go through the purchase line dialog into the
 // staged list; "确定" hands them to the open purchase (CallerMode 1) or to the selected pending order
 // (CallerMode 2).
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb {
 
-class TcgjhzjspForm : public purchasing::OrderAddGoodsDialog {
+class TcgjhzjspForm : public documents::OrderAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TcgjhzjspForm(QWidget* parent = nullptr);

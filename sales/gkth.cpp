@@ -1,8 +1,8 @@
 #include "sales/gkth.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/documentform.h"
 #include "platform/ui/modal.h"
-#include "purchasing/documentform.h"
 #include "sales/gkthgjcx.h"
 #include "sales/gkthxgsp.h"
 #include "sales/gkthzjsp.h"
@@ -14,9 +14,9 @@ namespace {
 
 TgkthForm* g_shown = nullptr;
 
-purchasing::ReturnFormKind customerReturnKind() {
-    purchasing::ReturnFormKind r;
-    purchasing::DocumentFormKind& k = r.form;
+documents::ReturnFormKind customerReturnKind() {
+    documents::ReturnFormKind r;
+    documents::DocumentFormKind& k = r.form;
     k.caption = "顾客退货";
     k.prefix = "XT";
     k.numberRegister = "销售退货单号";
@@ -29,7 +29,7 @@ purchasing::ReturnFormKind customerReturnKind() {
     k.paidCaption = "实退金额：";
     k.warehouseEmpty = "收货仓库不能为空！";
     k.printed = PrintedDocument::CustomerReturn;
-    r.saved = purchasing::DocumentKind::CustomerReturn;
+    r.saved = documents::DocumentKind::CustomerReturn;
     r.entryTab = "顾客退货";
     r.searchCaption = "客户/单据号：";
     r.listPartnerColumn = "客户名称";
@@ -98,8 +98,8 @@ void OpenCustomerReturnForm() {
 namespace sales {
 
 bool StartWholeReturn(const QString& saleNo, WholeReturnMode mode) {
-    return purchasing::StartWholeReturnOf(saleNo, mode == WholeReturnMode::Open, "药品顾客退货", "商品销售",
-                                          TgkthForm::shown(), [] { return std::make_unique<TgkthForm>(); });
+    return documents::StartWholeReturnOf(saleNo, mode == WholeReturnMode::Open, "药品顾客退货", "商品销售",
+                                         TgkthForm::shown(), [] { return std::make_unique<TgkthForm>(); });
 }
 
 } // namespace sales

@@ -1,12 +1,11 @@
 #pragma once
 // "顾客退货": the customer return being entered and saved, the list of stored returns, and the whole return
 // of a stored sale.
-#include "purchasing/cgth.h"
-#include "purchasing/returnform.h"
+#include "documents/returnform.h"
 
 namespace kelb {
 
-class TgkthForm : public purchasing::ReturnForm {
+class TgkthForm : public documents::ReturnForm {
     Q_OBJECT
 public:
     explicit TgkthForm(QWidget* parent = nullptr);

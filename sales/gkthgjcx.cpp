@@ -4,7 +4,7 @@ namespace kelb {
 
 void OpenCustomerDocumentSearch(int searchTarget, const DocumentListView& target, QWidget* parent) {
     TgkthgjcxForm dialog(parent);
-    purchasing::RunDocumentSearch(dialog, searchTarget, target);
+    documents::RunDocumentSearch(dialog, searchTarget, target);
 }
 
 } // namespace kelb

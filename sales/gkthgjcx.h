@@ -1,11 +1,11 @@
 #pragma once
 // "查找" over customer documents: the sales query's sale list (SearchTarget 2) or the customer-return form's
 // return list (SearchTarget 1), by customer, date range, warehouse and handler.
-#include "purchasing/documentsearch.h"
+#include "documents/documentsearch.h"
 
 namespace kelb {
 
-class TgkthgjcxForm : public purchasing::DocumentSearchDialog {
+class TgkthgjcxForm : public documents::DocumentSearchDialog {
     Q_OBJECT
 public:
     explicit TgkthgjcxForm(QWidget* parent = nullptr)

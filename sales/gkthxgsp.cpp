@@ -4,7 +4,7 @@
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 TgkthxgspForm::TgkthxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售历史") {
     setPriceCaption("退货单价：");

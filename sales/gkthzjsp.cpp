@@ -1,13 +1,13 @@
 #include "sales/gkthzjsp.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/documentform.h"
 #include "platform/ui/modal.h"
-#include "purchasing/documentform.h"
 #include "sales/gkthxgsp.h"
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 namespace {
 

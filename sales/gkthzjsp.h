@@ -2,17 +2,17 @@
 // "增加商品（销售退货）": the customer-return add-goods dialog over the goods with a stock row in the
 // warehouse the goods come back into; "确定" hands the staged lines to the return's work table and amount
 // boxes.
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb {
 
-class TgkthzjspForm : public purchasing::ReturnAddGoodsDialog {
+class TgkthzjspForm : public documents::ReturnAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TgkthzjspForm(QWidget* parent = nullptr);
 
 protected:
-    std::unique_ptr<purchasing::BatchLineDialog> lineDialog() override;
+    std::unique_ptr<documents::BatchLineDialog> lineDialog() override;
 };
 
 namespace sales {

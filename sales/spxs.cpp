@@ -23,8 +23,8 @@ namespace kelb {
 
 namespace {
 
-purchasing::DocumentFormKind saleKind() {
-    purchasing::DocumentFormKind k;
+documents::DocumentFormKind saleKind() {
+    documents::DocumentFormKind k;
     k.caption = "商品销售";
     k.prefix = "XS";
     k.numberRegister = "销售单号";
@@ -40,8 +40,8 @@ purchasing::DocumentFormKind saleKind() {
     return k;
 }
 
-purchasing::PendingOrdersKind pendingSales() {
-    purchasing::PendingOrdersKind k;
+documents::PendingOrdersKind pendingSales() {
+    documents::PendingOrdersKind k;
     k.orders = &TkelbDMForm::ADODS_dshxsd;
     k.tabCaption = "待审核销售单(订单)";
     k.partnerColumn = "客户名称";
@@ -84,7 +84,7 @@ void TspxsForm::addGoods() {
 }
 
 void TspxsForm::changeLine() {
-    sales::ChangeSaleWorkLine(this, purchasing::WorkLine, ComboBox1->currentText().trimmed(), CurrencyEdit1,
+    sales::ChangeSaleWorkLine(this, documents::WorkLine, ComboBox1->currentText().trimmed(), CurrencyEdit1,
                               CurrencyEdit2);
 }
 
@@ -99,7 +99,7 @@ void TspxsForm::saveOnExit() {
 void TspxsForm::writeSale(bool onExit) {
     // On exit the work table holds lines (the question is asked only then).
     checkEntry(!onExit);
-    const std::vector<purchasing::DocumentLine> lines = entryLines();
+    const std::vector<documents::DocumentLine> lines = entryLines();
 
     TbctsForm status(this);
     status.RadioButton1->setChecked(false);
@@ -109,8 +109,8 @@ void TspxsForm::writeSale(bool onExit) {
     if (status.Choice != 1 && status.Choice != 2) ui::abort();
     const bool audited = status.Choice == 1;
 
-    purchasing::DocumentHeader header = entryHeader();
-    const auto [debt, discount] = purchasing::AskPaymentDifference(
+    documents::DocumentHeader header = entryHeader();
+    const auto [debt, discount] = documents::AskPaymentDifference(
         header.due, header.paid, "商品销售的实收金额小于应收金额，", "该单据客户欠款", "该单据对客户优惠");
     header.debt = debt;
     header.discount = discount;
@@ -120,7 +120,7 @@ void TspxsForm::writeSale(bool onExit) {
     header.originalNumber = Edit2->text().trimmed();
     header.remark = Edit3->text().trimmed();
 
-    save(audited ? purchasing::DocumentKind::Sale : purchasing::DocumentKind::PendingSale, header, lines);
+    save(audited ? documents::DocumentKind::Sale : documents::DocumentKind::PendingSale, header, lines);
     if (onExit) return;
     if (!audited) showFirstOrder();
     resetAfterSave();

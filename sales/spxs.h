@@ -1,13 +1,13 @@
 #pragma once
 // "商品销售": the sale being entered (saved audited or as a pending sale) and the pending sales with their
 // lines, prints, line changes, deletion and audit.
-#include "purchasing/orderform.h"
+#include "documents/orderform.h"
 
 class QLineEdit;
 
 namespace kelb {
 
-class TspxsForm : public purchasing::OrderDocumentForm {
+class TspxsForm : public documents::OrderDocumentForm {
     Q_OBJECT
 public:
     explicit TspxsForm(QWidget* parent = nullptr);

@@ -1,12 +1,12 @@
 #include "sales/spxsxgsp.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/core/clock.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 namespace sales {
 

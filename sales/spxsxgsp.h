@@ -2,7 +2,7 @@
 // "商品信息": the sale line dialog. The goods leave from a batch of WarehouseName: the batch is proposed or
 // chosen from that warehouse's batches, a batch the warehouse does not hold is refused, and an expired batch
 // or a quantity beyond what the batch holds is sold only after the operator's OK.
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 #include <QDate>
 
@@ -12,7 +12,7 @@ namespace sales {
 
 // A line dialog of goods leaving or coming back to a warehouse batch on the customer side: the warehouse's
 // batches on the first tab and the goods item's past sales (ADOQ_xsspjl) on the second.
-class SaleHistoryLineDialog : public purchasing::BatchLineDialog {
+class SaleHistoryLineDialog : public documents::BatchLineDialog {
     Q_OBJECT
 public:
     SaleHistoryLineDialog(QWidget* parent, const QString& historyTab, bool enterMovesFocus = true);

@@ -1,10 +1,10 @@
 #include "sales/spxszjsp.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/documentform.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
-#include "purchasing/documentform.h"
 #include "sales/spxsxgsp.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace kelb {
 
-using namespace purchasing;
+using namespace documents;
 
 namespace {
 

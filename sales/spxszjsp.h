@@ -2,11 +2,11 @@
 // "增加商品（商品销售）": the sale add-goods dialog. Picks go through the sale line dialog into the staged
 // list; "确定" hands them to the open sale (CallerMode 1), to the pending sale selected on the sale form's
 // second tab (CallerMode 2) or to the itemised charge (CallerMode 3), whose amount boxes the opener gives.
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 namespace kelb {
 
-class TspxszjspForm : public purchasing::OrderAddGoodsDialog {
+class TspxszjspForm : public documents::OrderAddGoodsDialog {
     Q_OBJECT
 public:
     explicit TspxszjspForm(QWidget* parent = nullptr);

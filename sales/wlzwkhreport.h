@@ -2,11 +2,11 @@
 // The printed document list of customer documents: date, customer, number, kind, the four amounts with their
 // sums, handler and operator. The date, number and kind fields carry the names of the design's first query;
 // every caller points them at the names its own dataset uses (setFields) and sets the title and range line.
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 namespace kelb {
 
-class TwlzwkhreportForm : public purchasing::ListLayout {
+class TwlzwkhreportForm : public documents::ListLayout {
 public:
     TwlzwkhreportForm()
         : ListLayout("（客户）往来帐务",

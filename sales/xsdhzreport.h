@@ -1,12 +1,12 @@
 #pragma once
 // The printed sales summary per goods item, with the sums of quantity, amount and current stock.
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 namespace kelb {
 
 namespace sales {
 // Gives the fields of a list layout the names of their design, the n-th column's field getting names[n-1].
-inline void NameListFields(purchasing::ListLayout& layout, const QStringList& names) {
+inline void NameListFields(documents::ListLayout& layout, const QStringList& names) {
     for (int n = 1; n <= names.size(); ++n)
         layout.fieldElement(n).name = QStringLiteral("Field%1").arg(n);
     for (int n = 1; n <= names.size(); ++n)
@@ -14,7 +14,7 @@ inline void NameListFields(purchasing::ListLayout& layout, const QStringList& na
 }
 
 // A rule of dashes in the summary band from `fromPx` over `widthPx` (pixels at 96 dpi from the left margin).
-inline void AddSummaryDashes(purchasing::ListLayout& layout, const QString& name, double fromPx,
+inline void AddSummaryDashes(documents::ListLayout& layout, const QString& name, double fromPx,
                              double widthPx, const QString& dashes) {
     layout.QuickRep1.summary.add(
         report::Element::label(
@@ -23,7 +23,7 @@ inline void AddSummaryDashes(purchasing::ListLayout& layout, const QString& name
 }
 } // namespace sales
 
-class TxsdhzreportForm : public purchasing::ListLayout {
+class TxsdhzreportForm : public documents::ListLayout {
 public:
     TxsdhzreportForm()
         : ListLayout("商品销售汇总表",

@@ -11,13 +11,13 @@ namespace kelb {
 
 namespace {
 
-purchasing::DocumentQueryForm* g_shown = nullptr;
+documents::DocumentQueryForm* g_shown = nullptr;
 
-using purchasing::NumberedWidths;
+using documents::NumberedWidths;
 
-purchasing::DocumentQueryKind salesQuery() {
+documents::DocumentQueryKind salesQuery() {
     TkelbDMForm& dm = kelbDM();
-    purchasing::DocumentQueryKind k;
+    documents::DocumentQueryKind k;
     k.objectName = "xsdjcxForm";
     k.caption = "销售单据查询";
     k.searchCaption = "按客户/单据号查询：";
@@ -69,7 +69,7 @@ void TxsdjcxForm::openSearch() {
 
 void OpenSalesQuery(int openMode) {
     CheckPermission("销售单据查询");
-    purchasing::ShowQueryOnce<TxsdjcxForm>(openMode, g_shown);
+    documents::ShowQueryOnce<TxsdjcxForm>(openMode, g_shown);
 }
 
 bool IsSalesQueryShown() {

@@ -3,11 +3,11 @@
 // summary per goods item with the sales of the clicked item, and the flat list of sale lines with each line's
 // profit; printing of each view and of one stored sale, the search dialog, and the whole return of a sale.
 #include "app/shell/kelbdm.h"
-#include "purchasing/documentquery.h"
+#include "documents/documentquery.h"
 
 namespace kelb {
 
-class TxsdjcxForm : public purchasing::DocumentQueryForm {
+class TxsdjcxForm : public documents::DocumentQueryForm {
     Q_OBJECT
 public:
     explicit TxsdjcxForm(QWidget* parent = nullptr);

@@ -4,7 +4,7 @@
 
 namespace kelb {
 
-class TxsdmxreportForm : public purchasing::ListLayout {
+class TxsdmxreportForm : public documents::ListLayout {
 public:
     TxsdmxreportForm()
         : ListLayout("商品销售明细表",

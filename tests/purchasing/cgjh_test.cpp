@@ -1,10 +1,10 @@
 // The purchase form as a person uses it: receipts entered through the add-goods and line dialogs and saved
 // audited or pending, the pending orders changed, deleted and audited, each refusal of the save in its order.
 #include "app/shell/openers.h"
+#include "documents/documents.h"
 #include "platform/db/connection.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjhdjsh.h"
-#include "purchasing/documents.h"
 #include "purchasing/registerpurchasing.h"
 #include "reference/spxxszs.h"
 #include "tests/purchasing/formfixture.h"
@@ -29,7 +29,7 @@ protected:
         form->show();
         activate(form.get());
     }
-    void TearDown() override { purchasing::setBeforeCommitHook({}); }
+    void TearDown() override { documents::setBeforeCommitHook({}); }
 
     // Supplier, warehouse and handler chosen, then the goods entered through the dialogs.
     void enter(const std::vector<Entry>& entries, const QString& supplier = "华康医药") {
@@ -302,7 +302,7 @@ TEST_F(PurchaseForm, SaveLeftAtEachQuestionWritesNothing) {
 TEST_F(PurchaseForm, FailedSaveLeavesEverythingAndPostsOnceOnRetry) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     form->CurrencyEdit2->setValue(dec("6"));
-    purchasing::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
+    documents::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
     queueStatus(1);
     queueDifference(1);
     prompts.answer(ui::Answer::Ok);
@@ -314,7 +314,7 @@ TEST_F(PurchaseForm, FailedSaveLeavesEverythingAndPostsOnceOnRetry) {
     EXPECT_EQ(workLines(), 1);
     EXPECT_EQ(form->CurrencyEdit2->value(), dec("6"));
 
-    purchasing::setBeforeCommitHook({});
+    documents::setBeforeCommitHook({});
     queueStatus(1);
     queueDifference(1);
     prompts.answer(ui::Answer::Ok);

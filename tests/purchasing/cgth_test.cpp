@@ -1,10 +1,10 @@
 // The purchase-return form as a person uses it: returns entered line by line, whole returns from the purchase
 // query in both modes and from outside, each refusal in its order, and the return list.
+#include "documents/documents.h"
 #include "platform/ui/prompt.h"
 #include "purchasing/cgdjcx.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgthgjcx.h"
-#include "purchasing/documents.h"
 #include "tests/purchasing/formfixture.h"
 
 #include <QApplication>
@@ -32,8 +32,8 @@ protected:
 
     // A stored purchase into 药库: A001 10 × 2.5 in batch P1, B002 3 × 4 in V1 (due 37).
     QString purchase(const Decimal& paid, const Decimal& debt = {}, const Decimal& discount = {},
-                     purchasing::DocumentKind kind = purchasing::DocumentKind::Purchase) {
-        purchasing::DocumentHeader h;
+                     documents::DocumentKind kind = documents::DocumentKind::Purchase) {
+        documents::DocumentHeader h;
         h.date = QDate(2025, 3, 15);
         h.partner = "华康医药";
         h.warehouse = "药库";
@@ -45,10 +45,10 @@ protected:
         h.paid = paid;
         h.debt = debt;
         h.discount = discount;
-        const std::vector<purchasing::DocumentLine> lines = {
+        const std::vector<documents::DocumentLine> lines = {
             {"A001", "阿莫西林", "0.25g*24", "盒", dec("2.5"), dec("10"), dec("25"), "P1", "2027-05"},
             {"B002", "维生素C", "100片", "瓶", dec("4"), dec("3"), dec("12"), "V1", "2026-12"}};
-        return purchasing::SaveDocument(db.conn(), kind, h, lines);
+        return documents::SaveDocument(db.conn(), kind, h, lines);
     }
     void choose(const QString& supplier = "华康医药") {
         type(form->Edit1, supplier);
@@ -226,7 +226,7 @@ TEST_F(ReturnForm, QueryIsNotShownAgainFromTheReturnFormItOpened) {
 }
 
 TEST_F(ReturnForm, WholeReturnOfAPendingOrderIsRefused) {
-    const QString pending = purchase(dec("37"), {}, {}, purchasing::DocumentKind::PendingPurchase);
+    const QString pending = purchase(dec("37"), {}, {}, documents::DocumentKind::PendingPurchase);
     form->hide();
     startWholeReturn(pending, WholeReturnMode::Open);
     EXPECT_EQ(prompts.texts(), QStringList{"该单据尚未审核，不能退货！"});

@@ -2,8 +2,8 @@
 // picks, defaults, staging and hand-over, every refusal in its order, pending-order lines and the goods
 // dialog's hand-over of a new item.
 #include "app/shell/kelbdm.h"
-#include "purchasing/documents.h"
-#include "purchasing/worklines.h"
+#include "documents/documents.h"
+#include "documents/worklines.h"
 #include "reference/spxxszs.h"
 #include "tests/purchasing/formfixture.h"
 
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelb;
+using namespace kelb::documents;
 using namespace kelb::purchasing;
 using namespace kelb::test;
 

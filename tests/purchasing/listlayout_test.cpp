@@ -5,7 +5,7 @@
 #include "purchasing/cgjhhzreport.h"
 #include "purchasing/cgjhmxreport.h"
 #include "purchasing/wlzwghsreport.h"
-#include "tests/purchasing/storeddocs.h"
+#include "tests/documents/storeddocs.h"
 #include "tests/support/reports.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // warehouses and handlers and the two goods items they share, the window opened from the main window, and
 // the search box.
 #include "platform/core/clock.h"
-#include "tests/purchasing/storeddocs.h"
+#include "tests/documents/storeddocs.h"
 #include "tests/reference/fixture.h"
 #include "tests/support/reports.h"
 

@@ -1,8 +1,8 @@
 // The customer-return form as a person uses it: returns entered line by line through the add-goods and line
 // dialogs, whole returns of a sale in both modes, the customer's balance in each case, each refusal in its
 // order, the return list, and the road between the form and the sales query.
+#include "documents/documents.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/documents.h"
 #include "sales/gkth.h"
 #include "sales/gkthgjcx.h"
 #include "sales/gkthxgsp.h"
@@ -46,10 +46,10 @@ protected:
         form->show();
         activate(form.get());
     }
-    void TearDown() override { purchasing::setBeforeCommitHook({}); }
+    void TearDown() override { documents::setBeforeCommitHook({}); }
 
-    void purchase(const QString& warehouse, const std::vector<purchasing::DocumentLine>& lines) {
-        purchasing::DocumentHeader h;
+    void purchase(const QString& warehouse, const std::vector<documents::DocumentLine>& lines) {
+        documents::DocumentHeader h;
         h.date = QDate(2025, 3, 1);
         h.partner = "华康医药";
         h.warehouse = warehouse;
@@ -58,13 +58,13 @@ protected:
         for (const auto& l : lines)
             h.due += l.amount;
         h.paid = h.due;
-        purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::Purchase, h, lines);
+        documents::SaveDocument(db.conn(), documents::DocumentKind::Purchase, h, lines);
     }
 
     // A sale from 药库 to 老王: A001 4 × 20 from P1, B002 2 × 10 from V1 (due 100).
     QString sale(const Decimal& paid, const Decimal& debt = {}, const Decimal& discount = {},
-                 purchasing::DocumentKind kind = purchasing::DocumentKind::Sale) {
-        purchasing::DocumentHeader h;
+                 documents::DocumentKind kind = documents::DocumentKind::Sale) {
+        documents::DocumentHeader h;
         h.date = QDate(2025, 3, 10);
         h.partner = "老王";
         h.warehouse = "药库";
@@ -75,7 +75,7 @@ protected:
         h.paid = paid;
         h.debt = debt;
         h.discount = discount;
-        return purchasing::SaveDocument(
+        return documents::SaveDocument(
             db.conn(), kind, h,
             {{"A001", "阿莫西林", "0.25g*24", "盒", dec("20"), dec("4"), dec("80"), "P1", "2027-05"},
              {"B002", "维生素C", "100片", "瓶", dec("10"), dec("2"), dec("20"), "V1", "2026-12"}});
@@ -260,7 +260,7 @@ TEST_F(CustomerReturn, ASaveKilledBeforeItsCommitLeavesNothingHalfWritten) {
     form->fillFromSource(source, false);
     form->CurrencyEdit2->setValue(dec("40"));
     const Decimal balance = receivable();
-    purchasing::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
+    documents::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
     queueDifference(1);
     save();
     EXPECT_TRUE(prompts.last().contains("disk I/O error"));
@@ -272,7 +272,7 @@ TEST_F(CustomerReturn, ASaveKilledBeforeItsCommitLeavesNothingHalfWritten) {
     EXPECT_EQ(workLines(), 2);
     EXPECT_EQ(form->SourceSaleNo, source);
 
-    purchasing::setBeforeCommitHook({});
+    documents::setBeforeCommitHook({});
     queueDifference(1);
     save();
     EXPECT_EQ(prompts.last(), QString("数据保存成功！"));
@@ -415,7 +415,7 @@ TEST_F(CustomerReturn, WholeReturnFromOutsideNeedsTheRightToCustomerReturns) {
 }
 
 TEST_F(CustomerReturn, WholeReturnRefusesAPendingSaleAndEndsSilentlyOnOtherDocuments) {
-    const QString pending = sale(dec("100"), {}, {}, purchasing::DocumentKind::PendingSale);
+    const QString pending = sale(dec("100"), {}, {}, documents::DocumentKind::PendingSale);
     startWholeReturn(pending, WholeReturnMode::Fill);
     EXPECT_EQ(prompts.texts(), QStringList{"该单据尚未审核，不能退货！"});
     prompts.clear();

@@ -1,10 +1,10 @@
 // The number boxes of the purchase and sale windows: a text that is no number, a value below zero and a value
 // beyond what its stored column keeps exactly are refused with the box named (and the bound said), the focus
 // in the box and nothing written; the largest values taken read back exactly after a save.
+#include "documents/worklines.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/cgth.h"
-#include "purchasing/worklines.h"
 #include "sales/gkth.h"
 #include "sales/gkthxgsp.h"
 #include "sales/gkthzjsp.h"
@@ -48,9 +48,9 @@ protected:
 
     // One line in the work table of a form just prepared, and the due box raised by its amount.
     template <class Form> void oneWorkLine(Form& form) {
-        const purchasing::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
-                                            dec("2"), dec("5"),   "A-06", "2025-06"};
-        purchasing::WriteWorkLine(db.dm().ADODS_tmpdj, line, false);
+        const documents::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
+                                           dec("2"), dec("5"),   "A-06", "2025-06"};
+        documents::WriteWorkLine(db.dm().ADODS_tmpdj, line, false);
         form.CurrencyEdit1->setValue(line.amount);
     }
 };
@@ -77,7 +77,7 @@ TEST_F(NumberBoxes, LineDialogsRefuseOutOfRangePricesAndQuantities) {
     struct Kind {
         const char* name;
         QString priceCaption;
-        std::function<void(const std::function<void(purchasing::LineDialog&)>&)> open;
+        std::function<void(const std::function<void(documents::LineDialog&)>&)> open;
     };
     const std::vector<Kind> kinds = {
         {"purchase", "参考进价",
@@ -93,7 +93,7 @@ TEST_F(NumberBoxes, LineDialogsRefuseOutOfRangePricesAndQuantities) {
         for (const LineCase& c : kLineCases) {
             const QString message = c.message.contains("%1") ? c.message.arg(k.priceCaption) : c.message;
             SCOPED_TRACE(std::string(k.name) + ": " + message.toStdString());
-            k.open([&](purchasing::LineDialog& d) {
+            k.open([&](documents::LineDialog& d) {
                 if (d.Edit2->text().trimmed().isEmpty()) type(d.Edit2, "P1"); // a purchase's batch
                 type(d.CurrencyEdit1, c.price);
                 if (c.pasted)
@@ -160,17 +160,17 @@ TEST_F(NumberBoxes, DocumentFormsRefuseOutOfRangeAmountsPaid) {
 }
 
 TEST_F(NumberBoxes, AuditDialogsRefuseOutOfRangeAmountsPaid) {
-    purchasing::DocumentHeader h;
+    documents::DocumentHeader h;
     h.date = QDate(2025, 3, 14);
     h.partner = "华康医药";
     h.warehouse = "药库";
     h.handler = "张三";
     h.due = h.paid = dec("5");
-    const purchasing::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
-                                        dec("2"), dec("5"),   "A-06", "2025-06"};
-    purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::PendingPurchase, h, {line});
+    const documents::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
+                                       dec("2"), dec("5"),   "A-06", "2025-06"};
+    documents::SaveDocument(db.conn(), documents::DocumentKind::PendingPurchase, h, {line});
     h.partner = "仁和诊所";
-    purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::PendingSale, h, {line});
+    documents::SaveDocument(db.conn(), documents::DocumentKind::PendingSale, h, {line});
 
     const auto check = [&]<class Audit>(auto& form, const QString& paidCaption) {
         form.prepare();

@@ -2,7 +2,7 @@
 // expiry and negative-stock questions at their boundaries, the refusals in order, the purchased-goods tab,
 // the lines handed to an itemised charge and the line changes of every mode.
 #include "app/shell/kelbdm.h"
-#include "purchasing/worklines.h"
+#include "documents/worklines.h"
 #include "tests/sales/salefixture.h"
 
 #include <QHeaderView>
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 using namespace kelb::test;
 
 namespace {

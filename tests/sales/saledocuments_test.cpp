@@ -1,13 +1,13 @@
 // The document save and pending-order routines on sales: a sale line carries the expiry of the batch it
 // leaves from, so the purchase rule that refuses a batch with another expiry does not apply to pending
 // sales; an audited sale is not audited again.
-#include "purchasing/documents.h"
+#include "documents/documents.h"
 #include "tests/sales/salefixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 using namespace kelb::test;
 
 namespace {

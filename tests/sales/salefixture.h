@@ -1,7 +1,7 @@
 #pragma once
 // What the sale window tests share: the purchase fixture's warehouses, handlers and goods, a customer, goods
 // in stock batch by batch, and a person's hand on the sale add-goods and line dialogs.
-#include "purchasing/documents.h"
+#include "documents/documents.h"
 #include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 #include "tests/purchasing/formfixture.h"
@@ -40,17 +40,17 @@ protected:
         stockUp("门诊药房",
                 {{"A001", "阿莫西林", "", "盒", dec("2.5"), dec("7"), dec("17.5"), "A-01", "2025-01"}});
     }
-    void TearDown() override { purchasing::setBeforeCommitHook({}); }
+    void TearDown() override { documents::setBeforeCommitHook({}); }
 
-    void stockUp(const QString& warehouse, const std::vector<purchasing::DocumentLine>& lines) {
-        purchasing::DocumentHeader h;
+    void stockUp(const QString& warehouse, const std::vector<documents::DocumentLine>& lines) {
+        documents::DocumentHeader h;
         h.date = QDate(2025, 1, 10);
         h.partner = "华康医药";
         h.warehouse = warehouse;
         for (const auto& l : lines)
             h.due += l.amount;
         h.paid = h.due;
-        purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::Purchase, h, lines);
+        documents::SaveDocument(db.conn(), documents::DocumentKind::Purchase, h, lines);
     }
 
     Decimal receivable(const QString& customer = "仁和诊所") {

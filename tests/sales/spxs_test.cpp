@@ -3,8 +3,8 @@
 // changed, deleted, printed and audited, each refusal of the save in its order, and a save that fails before
 // its commit.
 #include "app/shell/openers.h"
+#include "documents/worklines.h"
 #include "platform/db/connection.h"
-#include "purchasing/worklines.h"
 #include "sales/registersales.h"
 #include "sales/spxs.h"
 #include "sales/spxsdjsh.h"
@@ -344,7 +344,7 @@ TEST_F(SaleForm, SaveRefusalsInOrder) {
     EXPECT_TRUE(receivable().isZero());
 
     // "添加商品" without a warehouse.
-    purchasing::EmptyWorkTable(db.dm().ADODS_tmpdj);
+    documents::EmptyWorkTable(db.dm().ADODS_tmpdj);
     form->ComboBox1->setCurrentIndex(-1);
     prompts.clear();
     press(form->BitBtn1);
@@ -357,7 +357,7 @@ TEST_F(SaleForm, SaveRefusalsInOrder) {
 TEST_F(SaleForm, FailedSaveLeavesNothingHalfWritten) {
     enter(kThreeGoods);
     form->CurrencyEdit2->setValue(dec("30"));
-    purchasing::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
+    documents::setBeforeCommitHook([] { throw db::DbError("disk I/O error"); });
     saveAudited(1);
     EXPECT_TRUE(prompts.last().contains("disk I/O error"));
     EXPECT_EQ(documents(), 0);
@@ -370,7 +370,7 @@ TEST_F(SaleForm, FailedSaveLeavesNothingHalfWritten) {
     EXPECT_EQ(workLines(), 3);
     EXPECT_EQ(form->CurrencyEdit2->value(), dec("30"));
 
-    purchasing::setBeforeCommitHook({});
+    documents::setBeforeCommitHook({});
     saveAudited(1);
     EXPECT_EQ(prompts.last(), QString("数据保存成功！"));
     EXPECT_EQ(documents(), 1);

@@ -42,17 +42,17 @@ protected:
     void SetUp() override {
         SaleFormTest::SetUp();
         // A pending purchase and a pending sale, for the audit dialogs.
-        purchasing::DocumentHeader h;
+        documents::DocumentHeader h;
         h.date = QDate(2025, 3, 14);
         h.partner = "华康医药";
         h.warehouse = "药库";
         h.handler = "张三";
         h.due = h.paid = dec("5");
-        const purchasing::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
-                                            dec("2"), dec("5"),   "A-06", "2025-06"};
-        purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::PendingPurchase, h, {line});
+        const documents::DocumentLine line{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
+                                           dec("2"), dec("5"),   "A-06", "2025-06"};
+        documents::SaveDocument(db.conn(), documents::DocumentKind::PendingPurchase, h, {line});
         h.partner = "仁和诊所";
-        purchasing::SaveDocument(db.conn(), purchasing::DocumentKind::PendingSale, h, {line});
+        documents::SaveDocument(db.conn(), documents::DocumentKind::PendingSale, h, {line});
     }
 
     // Opens a window with `open`; the name of the box with the focus as it shows comes first, then what

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 struct ListLayoutColumn {
     QString title;
@@ -43,4 +43,4 @@ private:
     std::vector<QString> m_headNames;
 };
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,8 +1,8 @@
 // Whole goods documents through the one save: purchases, pending orders and their audit and line changes,
 // returns, the batch and expiry checks, and a save or audit (purchases and sales) killed before its commit.
+#include "documents/documents.h"
+#include "documents/stockmodel.h"
 #include "platform/core/clock.h"
-#include "purchasing/documents.h"
-#include "purchasing/stockmodel.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 using namespace kelb::test;
 
 namespace {
@@ -416,7 +416,8 @@ TEST_F(Documents, KilledSaveOrAuditLeavesNothingHalfWritten) {
     EXPECT_EQ(SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"), {line("G1", "2", "1", "B1")}),
               "CJ2503100002");
     EXPECT_EQ(goods("库存数量"), d("11"));
-    EXPECT_EQ(SaveDocument(db.conn(), DocumentKind::Sale, sale, {line("G1", "2", "1", "B1")}), "XS2503100002");
+    EXPECT_EQ(SaveDocument(db.conn(), DocumentKind::Sale, sale, {line("G1", "2", "1", "B1")}),
+              "XS2503100002");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // The shape of the goods-document forms (purchase, purchase return, and the sales forms after them): a first
 // tab where one document is entered in the work table 临时单据 with its partner, warehouse, date, handler and
 // the two amount boxes, saved, printed or left with a save question; the form's second tab is its own.
+#include "documents/cgjhreport.h"
+#include "documents/documents.h"
 #include "platform/core/decimal.h"
-#include "purchasing/cgjhreport.h"
-#include "purchasing/documents.h"
 #include "reference/parties.h"
 
 #include <QDialog>
@@ -27,7 +27,7 @@ class DataGrid;
 class DateEdit;
 } // namespace kelb::ui
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 // What differs between the forms of the shape.
 struct DocumentFormKind {
@@ -147,4 +147,4 @@ private:
     bool m_closed = false;
 };
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,10 +1,10 @@
 // The printed goods document, read from the laid-out pages: the stored document of each kind, the open
 // document of a form, a pending order from its list, and the pages of a long document.
 #include "app/shell/session.h"
+#include "documents/cgjhreport.h"
 #include "platform/db/dataset.h"
 #include "platform/report/dorppreview.h"
-#include "purchasing/cgjhreport.h"
-#include "tests/purchasing/storeddocs.h"
+#include "tests/documents/storeddocs.h"
 #include "tests/support/reports.h"
 
 #include <QApplication>

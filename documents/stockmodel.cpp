@@ -1,10 +1,10 @@
-#include "purchasing/stockmodel.h"
+#include "documents/stockmodel.h"
 
 #include "platform/core/clock.h"
 
 #include <optional>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 
@@ -210,4 +210,4 @@ BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode,
     return choice;
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 enum class StockKind {
     Purchase,      // direct save and save on exit: cost price kept unrounded
@@ -58,4 +58,4 @@ struct BatchChoice {
 // The batch with the earliest expiry among those with non-zero stock in the warehouse; empty and 0 when none.
 BatchChoice defaultOutgoingBatch(db::Connection& conn, const QString& goodsCode, const QString& warehouse);
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -2,7 +2,7 @@
 // The document forms that keep pending orders (purchases, sales): the entry tab of DocumentForm and a second
 // tab that lists the pending orders of the kind, searches, views, prints and deletes them, adds, changes and
 // deletes their lines and audits them. The audit dialog of a pending order is shared too.
-#include "purchasing/documentform.h"
+#include "documents/documentform.h"
 
 #include <QStringList>
 #include <functional>
@@ -13,7 +13,7 @@ namespace kelb {
 class TkelbDMForm;
 }
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 // What differs between the forms' pending tabs.
 struct PendingOrdersKind {
@@ -115,4 +115,4 @@ private:
     Texts m_texts;
 };
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -2,8 +2,8 @@
 // The return forms (purchase return, customer return): the document-form shape with a remark box, the whole
 // return of a stored document, and a second tab listing the stored returns of a date range with the lines of
 // the chosen one, reprinted from there.
-#include "purchasing/documentform.h"
-#include "purchasing/documentsearch.h"
+#include "documents/documentform.h"
+#include "documents/documentsearch.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kelb::purchasing {
+namespace kelb {
+
+// How a whole-document return reaches its return form.
+enum class WholeReturnMode {
+    Fill = 1, // the return form is open and its 整单退货 opened the document query: fill that form
+    Open =
+        2, // from the document query of the main window or the partner's account window: prepare and show it
+};
+
+} // namespace kelb
+
+namespace kelb::documents {
 
 // What differs between the return forms beyond the document-form kind.
 struct ReturnFormKind {
@@ -103,4 +114,4 @@ private:
 bool StartWholeReturnOf(const QString& number, bool openMode, const QString& gate, const QString& sourceKind,
                         ReturnForm* shown, const std::function<std::unique_ptr<ReturnForm>()>& makeForm);
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,4 +1,4 @@
-#include "purchasing/listlayout.h"
+#include "documents/listlayout.h"
 
 #include "platform/core/clock.h"
 #include "platform/db/dataset.h"
@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 std::vector<reference::ReportColumn> reportColumns(const std::vector<ListLayoutColumn>& columns) {
@@ -86,4 +86,4 @@ report::TDorpPreview* ListLayout::preview(const db::Dataset& rows, const referen
     return report::ShowReportPreview(layout(rows, range));
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

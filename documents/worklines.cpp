@@ -1,11 +1,11 @@
-#include "purchasing/worklines.h"
+#include "documents/worklines.h"
 
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/prompt.h"
 
 #include <algorithm>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 void DeleteLineAndRenumber(db::Dataset& lines, ui::CurrencyEdit* due, ui::CurrencyEdit* paid) {
     if (!lines.isOpen() || lines.isEmpty()) return;
@@ -157,4 +157,4 @@ QString normaliseMonthText(const QString& text) {
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,18 +1,20 @@
 // Posting document lines to the three stock levels, partner balances and the line rules.
+#include "documents/documents.h"
+#include "documents/stockmodel.h"
 #include "platform/core/clock.h"
-#include "purchasing/documents.h"
-#include "purchasing/stockmodel.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 using namespace kelb::test;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+Decimal d(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
 
 const QString kStore = QStringLiteral("主仓库");
 const QString kOther = QStringLiteral("分仓库");
@@ -26,9 +28,15 @@ protected:
 
     // Goods G1 with 10 in stock at cost 1, all of it in batch B1 of the main store.
     void stockedGoods() {
-        db.addGoods("G1", "阿莫西林", {{"库存数量", 10}, {"成本价", 1}, {"最近进价", 0.5}, {"销售总数", 5},
-                                       {"销售总额", 50}, {"进货日期", QDate(2024, 1, 1)}});
-        db.insert("商品库存", {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 10}, {"单价", 1}});
+        db.addGoods("G1", "阿莫西林",
+                    {{"库存数量", 10},
+                     {"成本价", 1},
+                     {"最近进价", 0.5},
+                     {"销售总数", 5},
+                     {"销售总额", 50},
+                     {"进货日期", QDate(2024, 1, 1)}});
+        db.insert("商品库存",
+                  {{"商品编号", "G1"}, {"收货仓库", kStore}, {"期初库存", 0}, {"数量", 10}, {"单价", 1}});
         db.addBatch("G1", "B1", kStore, "2027-05", 10, {{"进货日期", QDate(2024, 1, 1)}});
     }
 
@@ -51,14 +59,16 @@ protected:
             db.scalar(QStringLiteral("select [%1] from [商品信息] where [商品编号]='G1'").arg(column)));
     }
     QVariant warehouseValue(const QString& store, const char* column) {
-        return db.scalar(QStringLiteral("select [%1] from [商品库存] where [商品编号]='G1' and [收货仓库]=:w").arg(column),
-                         {{"w", store}});
+        return db.scalar(
+            QStringLiteral("select [%1] from [商品库存] where [商品编号]='G1' and [收货仓库]=:w").arg(column),
+            {{"w", store}});
     }
     QVariant batchValue(const QString& batch, const QString& store, const char* column) {
-        return db.scalar(QStringLiteral("select [%1] from [批号库存] where [商品编号]='G1' and [产品批号]=:b and "
-                                        "[仓库名称]=:w")
-                             .arg(column),
-                         {{"b", batch}, {"w", store}});
+        return db.scalar(
+            QStringLiteral("select [%1] from [批号库存] where [商品编号]='G1' and [产品批号]=:b and "
+                           "[仓库名称]=:w")
+                .arg(column),
+            {{"b", batch}, {"w", store}});
     }
 };
 
@@ -79,8 +89,10 @@ TEST_F(StockModel, EachKindChangesItsOwnColumns) {
     };
     const QDate old(2024, 1, 1);
     const KindCase cases[] = {
-        {"purchase", StockKind::Purchase, "3", "4", "13", "1.0769230769", "1.33", "5", "50", kDocDate, kDocDate},
-        {"purchase audit", StockKind::PurchaseAudit, "3", "4", "13", "1.077", "1.33", "5", "50", kToday, kDocDate},
+        {"purchase", StockKind::Purchase, "3", "4", "13", "1.0769230769", "1.33", "5", "50", kDocDate,
+         kDocDate},
+        {"purchase audit", StockKind::PurchaseAudit, "3", "4", "13", "1.077", "1.33", "5", "50", kToday,
+         kDocDate},
         {"purchase return", StockKind::PurchaseReturn, "3", "4", "7", "0.857", "0.5", "5", "50", old, old},
         {"sale", StockKind::Sale, "3", "4", "7", "1", "0.5", "8", "54", old, old},
         {"itemised charge", StockKind::ItemisedCharge, "3", "4", "7", "1", "0.5", "8", "54", old, old},
@@ -88,10 +100,12 @@ TEST_F(StockModel, EachKindChangesItsOwnColumns) {
         {"loss", StockKind::Loss, "3", "4", "7", "1", "0.5", "5", "50", old, old},
         {"surplus", StockKind::Surplus, "3", "4", "13", "1", "0.5", "5", "50", old, old},
         {"reversal of a sale", StockKind::SalesReversal, "3", "4", "13", "1", "0.5", "2", "46", old, old},
-        {"reversal of a customer return", StockKind::SalesReversal, "-3", "-4", "7", "1", "0.5", "8", "54", old, old},
-        {"reversal of a purchase", StockKind::PurchaseReversal, "3", "4", "7", "1", "0.5", "5", "50", old, old},
-        {"reversal of a purchase return", StockKind::PurchaseReversal, "-3", "-4", "13", "1", "0.5", "5", "50", old,
+        {"reversal of a customer return", StockKind::SalesReversal, "-3", "-4", "7", "1", "0.5", "8", "54",
+         old, old},
+        {"reversal of a purchase", StockKind::PurchaseReversal, "3", "4", "7", "1", "0.5", "5", "50", old,
          old},
+        {"reversal of a purchase return", StockKind::PurchaseReversal, "-3", "-4", "13", "1", "0.5", "5",
+         "50", old, old},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +191,8 @@ TEST_F(StockModel, GoodsWithoutRowStillPostsStock) {
     EXPECT_EQ(Decimal::fromVariant(batchValue("B1", kStore, "库存数量")), d("-3"));
 }
 
-// Moving average with empty, emptied and negative stock; an emptied stock keeps its cost instead of dividing by 0.
+// Moving average with empty, emptied and negative stock; an emptied stock keeps its cost instead of dividing
+// by 0.
 TEST_F(StockModel, MovingAverageCost) {
     struct CostCase {
         const char* what;
@@ -230,9 +245,11 @@ TEST_F(StockModel, PartnerBalance) {
     PostPartnerBalance(db.conn(), PartnerSide::Customer, "张三", d("-30.2"));
     PostPartnerBalance(db.conn(), PartnerSide::Supplier, "无此供货商", d("5"));
 
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [我方应付金额] from [供货商] where [供货商名称]='华康药业'")),
-              d("125.55"));
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [我方应收金额] from [客户] where [客户名称]='张三'")), d("-10.1"));
+    EXPECT_EQ(
+        Decimal::fromVariant(db.scalar("select [我方应付金额] from [供货商] where [供货商名称]='华康药业'")),
+        d("125.55"));
+    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [我方应收金额] from [客户] where [客户名称]='张三'")),
+              d("-10.1"));
     EXPECT_EQ(db.count("供货商"), suppliers); // an unknown name inserts no row
 }
 
@@ -244,7 +261,7 @@ TEST(LineRules, AmountIsPriceTimesQuantityToCentsHalfEven) {
     };
     const AmountCase cases[] = {
         {"0.125", "1", "0.12"}, {"0.375", "1", "0.38"}, {"1.005", "1", "1"},
-        {"0.333", "3", "1"},    {"2.5", "3", "7.5"},     {"12.34", "0.5", "6.17"},
+        {"0.333", "3", "1"},    {"2.5", "3", "7.5"},    {"12.34", "0.5", "6.17"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
@@ -303,7 +320,8 @@ protected:
                 {"G1", "阿莫西林", "10粒", "盒", d("2"), d("1"), d("2"), "B9", "2028-01"}};
     }
     Decimal payable() {
-        return Decimal::fromVariant(db.scalar("select [我方应付金额] from [供货商] where [供货商名称]='华康药业'"));
+        return Decimal::fromVariant(
+            db.scalar("select [我方应付金额] from [供货商] where [供货商名称]='华康药业'"));
     }
 };
 
@@ -312,16 +330,20 @@ TEST_F(DocumentSave, PurchaseWritesEverythingOnce) {
     EXPECT_EQ(number, "CJ2503100001");
     EXPECT_EQ(db.scalar("select count(*) from [进货单号] where [单据号]=:n", {{"n", number}}).toInt(), 1);
     EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]=:n", {{"n", number}}).toInt(), 2);
-    EXPECT_EQ(db.scalar("select [状态] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(), "已审核");
-    EXPECT_EQ(db.scalar("select [业务类型] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(), "采购进货");
+    EXPECT_EQ(db.scalar("select [状态] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(),
+              "已审核");
+    EXPECT_EQ(db.scalar("select [业务类型] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(),
+              "采购进货");
     EXPECT_EQ(payable(), d("103"));
     EXPECT_EQ(goods("库存数量"), d("14"));
     EXPECT_EQ(Decimal::fromVariant(batchValue("B9", kStore, "库存数量")), d("1"));
 }
 
 TEST_F(DocumentSave, PendingPurchaseTouchesNeitherStockNorBalance) {
-    const QString number = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("8", "5", "3"), twoLines());
-    EXPECT_EQ(db.scalar("select [状态] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(), "待审核");
+    const QString number =
+        SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("8", "5", "3"), twoLines());
+    EXPECT_EQ(db.scalar("select [状态] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(),
+              "待审核");
     EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]=:n", {{"n", number}}).toInt(), 2);
     EXPECT_EQ(payable(), d("100"));
     EXPECT_EQ(goods("库存数量"), d("10"));
@@ -335,24 +357,31 @@ TEST_F(DocumentSave, WholeReturnMarksItsSourceAndStoresNegatedAmounts) {
     EXPECT_EQ(number, "CT2503100001");
     EXPECT_EQ(db.scalar("select [退货] from [单据汇总] where [单据号]=:n", {{"n", source}}).toInt(), 1);
     EXPECT_EQ(db.scalar("select [退货] from [单据汇总] where [单据号]=:n", {{"n", number}}).toInt(), 0);
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [应付金额] from [单据汇总] where [单据号]=:n", {{"n", number}})),
+    EXPECT_EQ(Decimal::fromVariant(
+                  db.scalar("select [应付金额] from [单据汇总] where [单据号]=:n", {{"n", number}})),
               d("-8"));
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select [欠款金额] from [单据汇总] where [单据号]=:n", {{"n", number}})),
+    EXPECT_EQ(Decimal::fromVariant(
+                  db.scalar("select [欠款金额] from [单据汇总] where [单据号]=:n", {{"n", number}})),
               d("-2"));
     EXPECT_EQ(payable(), d("98"));
     EXPECT_EQ(goods("库存数量"), d("10"));
     // The lines are stored negated; 原始单号 holds no number of ours.
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select sum([数量]) from [单据明细] where [单据号]=:n", {{"n", number}})),
+    EXPECT_EQ(Decimal::fromVariant(
+                  db.scalar("select sum([数量]) from [单据明细] where [单据号]=:n", {{"n", number}})),
               d("-4"));
-    EXPECT_EQ(Decimal::fromVariant(db.scalar("select sum([总金额]) from [单据明细] where [单据号]=:n", {{"n", number}})),
+    EXPECT_EQ(Decimal::fromVariant(
+                  db.scalar("select sum([总金额]) from [单据明细] where [单据号]=:n", {{"n", number}})),
               d("-8"));
-    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(), "");
-    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", source}}).toString(), "HK-778");
+    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", number}}).toString(),
+              "");
+    EXPECT_EQ(db.scalar("select [原始单号] from [单据汇总] where [单据号]=:n", {{"n", source}}).toString(),
+              "HK-778");
 }
 
 TEST_F(DocumentSave, FailingStatementLeavesNothingSoRetryPostsOnce) {
     db.conn().exec("alter table [批号库存] rename to [批号库存_off]");
-    EXPECT_THROW(SaveDocument(db.conn(), DocumentKind::Purchase, header("8", "5", "3"), twoLines()), db::DbError);
+    EXPECT_THROW(SaveDocument(db.conn(), DocumentKind::Purchase, header("8", "5", "3"), twoLines()),
+                 db::DbError);
     db.conn().exec("alter table [批号库存_off] rename to [批号库存]");
 
     EXPECT_EQ(db.count("进货单号"), 0);

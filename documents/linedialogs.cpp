@@ -1,7 +1,8 @@
-#include "purchasing/linedialogs.h"
+#include "documents/linedialogs.h"
 
 #include "app/shell/bcxw.h"
 #include "app/shell/kelbdm.h"
+#include "documents/worklines.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 #include "reference/categorytree.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 
@@ -292,7 +292,7 @@ void BatchLineDialog::lookupBatch() {
     Label17->setText("0");
     const QString batch = Edit2->text().trimmed();
     if (batch.isEmpty() || WarehouseName.isEmpty()) return;
-    const purchasing::BatchStock found =
+    const documents::BatchStock found =
         LookupBatchStock(kelbDM().mainADOC, Label11->text(), WarehouseName, batch);
     // A row with no stock and no expiry cannot be told from a missing row; both count as not held.
     if (found.stock.isZero() && found.expiry.isEmpty()) return;
@@ -346,7 +346,7 @@ bool BatchLineDialog::prepareFromLine(const db::Dataset& lines, const QString& w
     Label17->setText(Decimal::fromVariant(stock).toString());
     WarehouseName = warehouse;
     fillFromLine(lines);
-    const purchasing::BatchStock batch = LookupBatchStock(dm.mainADOC, code, warehouse, Edit2->text());
+    const documents::BatchStock batch = LookupBatchStock(dm.mainADOC, code, warehouse, Edit2->text());
     showBatch(batch.stock, batch.expiry, !batch.stock.isZero() || !batch.expiry.isEmpty());
     // The line keeps the expiry it was entered with; only the stock is the batch's.
     ExpiryText = lines.text("有效期至");
@@ -723,4 +723,4 @@ void OrderAddGoodsDialog::releaseLists() {
     AddGoodsDialog::releaseLists();
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,11 +1,11 @@
-#include "purchasing/documents.h"
+#include "documents/documents.h"
 
 #include "reference/docnumber.h"
 
 #include <map>
 #include <utility>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 
@@ -402,4 +402,4 @@ void DeletePendingOrder(db::Connection& conn, const QString& number) {
     });
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -3,9 +3,9 @@
 // returned mark of the source), the audit of a pending order, and the changes of a pending order's lines.
 // Every routine runs in one transaction: it is written whole or not at all. GUI-free: refusals throw
 // DocumentRefused with the operator's text before anything is written; engine errors throw db::DbError.
+#include "documents/stockmodel.h"
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
-#include "purchasing/stockmodel.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 // The kinds of goods document: each kind is one row of the kind table in documents.cpp (prefix, register,
 // kind texts, partner side, stock kind, signs).
@@ -141,4 +141,4 @@ void DeletePendingOrder(db::Connection& conn, const QString& number);
 // Test seam: called inside each routine's transaction just before it commits.
 void setBeforeCommitHook(std::function<void()> hook);
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,4 +1,4 @@
-#include "purchasing/cgjhreport.h"
+#include "documents/cgjhreport.h"
 
 #include "app/shell/chineseupper.h"
 #include "app/shell/kelbdm.h"
@@ -68,10 +68,10 @@ struct LineColumn {
 };
 // In the order they print; the field names follow the design (QRDBText9 is the expiry).
 const LineColumn kLineColumns[] = {
-    {"商品编号", "商品编号", "QRDBText1", 80},      {"商品名称", "商品名称", "QRDBText2", 160},
-    {"单位", "单位", "QRDBText3", 70},              {"规格型号", "规格型号", "QRDBText4", 100},
-    {"产品批号", "产品批号", "QRDBText5", 70},      {"有效期至", "有效期至", "QRDBText9", 70},
-    {"单价", "单价", "QRDBText6", 50, true},        {"数量", "数量", "QRDBText7", 50, true},
+    {"商品编号", "商品编号", "QRDBText1", 80},   {"商品名称", "商品名称", "QRDBText2", 160},
+    {"单位", "单位", "QRDBText3", 70},           {"规格型号", "规格型号", "QRDBText4", 100},
+    {"产品批号", "产品批号", "QRDBText5", 70},   {"有效期至", "有效期至", "QRDBText9", 70},
+    {"单价", "单价", "QRDBText6", 50, true},     {"数量", "数量", "QRDBText7", 50, true},
     {"总金额", "总金额", "QRDBText8", 60, true},
 };
 

@@ -2,9 +2,9 @@
 // Work-table line helpers of the document forms and their line dialogs (临时单据, 临时新增单据: 序号,
 // 商品名称, 单位, 规格型号, 单价, 数量, 总金额, 产品批号, 有效期至, 商品编号, written by position, read by
 // name).
+#include "documents/documents.h"
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
-#include "purchasing/documents.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +14,7 @@ namespace kelb::ui {
 class CurrencyEdit;
 }
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 // Asks "是否要删除该商品信息？", deletes the current line and numbers the rest 1..n in one transaction. With
 // a due box the line's 总金额 is taken off it, and the paid box (when given) is set to the new due value.
@@ -64,4 +64,4 @@ QString normaliseMonthText(const QString& text);
 // The places a quantity box takes; its range check uses the exact-REAL bound of that many places.
 constexpr int kQuantityDecimals = 4;
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

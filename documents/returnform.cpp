@@ -1,4 +1,4 @@
-#include "purchasing/returnform.h"
+#include "documents/returnform.h"
 
 #include "app/shell/kelbdm.h"
 #include "app/shell/permission.h"
@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 
@@ -319,4 +319,4 @@ bool StartWholeReturnOf(const QString& number, bool openMode, const QString& gat
     return true;
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

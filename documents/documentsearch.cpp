@@ -1,6 +1,7 @@
-#include "purchasing/documentsearch.h"
+#include "documents/documentsearch.h"
 
 #include "app/shell/srf.h"
+#include "documents/documentform.h"
 #include "platform/core/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/buttons.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/documentform.h"
 #include "reference/partyforms.h"
 
 #include <QComboBox>
@@ -30,7 +30,7 @@ void ShowChosenDocument(const DocumentListView& view) {
         view.caption->setText(hasRow ? list.text("单据号") + "    " + list.text(view.partnerColumn)
                                      : QString());
     view.lines->close();
-    view.lines->setParam("djh", hasRow ? list.text("单据号") : purchasing::kNoDocument);
+    view.lines->setParam("djh", hasRow ? list.text("单据号") : documents::kNoDocument);
     view.lines->open();
     if (view.linesGrid) ui::SetupGridColumns(*view.linesGrid, view.linesHidden, view.linesWidths);
 }
@@ -51,7 +51,7 @@ void RequeryDocumentList(const DocumentListView& view, const QString& from, cons
 
 } // namespace kelb
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 // The entry that means no test, then the names in table order.
@@ -160,4 +160,4 @@ void RunDocumentSearch(DocumentSearchDialog& dialog, int searchTarget, const Doc
     ui::showModal(dialog);
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -50,7 +50,7 @@ void RequeryDocumentList(const DocumentListView& view, const QString& from, cons
 
 } // namespace kelb
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 class DocumentSearchDialog : public QDialog {
     Q_OBJECT
@@ -85,4 +85,4 @@ private:
 // Prepares the dialog for the list and shows it modally.
 void RunDocumentSearch(DocumentSearchDialog& dialog, int searchTarget, const DocumentListView& target);
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

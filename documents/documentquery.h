@@ -3,8 +3,8 @@
 // document list with the lines of the clicked document, a summary per goods item with the documents of the
 // clicked item, and the flat list of lines; printing of each view and of one stored document, the search
 // dialog, and the whole return of a document.
-#include "purchasing/cgjhreport.h"
-#include "purchasing/documentsearch.h"
+#include "documents/cgjhreport.h"
+#include "documents/documentsearch.h"
 #include "reference/listshape.h"
 
 #include <QDialog>
@@ -22,7 +22,7 @@ class DataGrid;
 class DateEdit;
 } // namespace kelb::ui
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 using GridWidths = QList<std::pair<int, int>>;
 // The widths of the columns 0, 1, 2, … in order.
@@ -132,4 +132,4 @@ template <class Form> void ShowQueryOnce(int openMode, DocumentQueryForm*& shown
     ShowQueryModally(form, shown);
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

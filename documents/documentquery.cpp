@@ -1,6 +1,7 @@
-#include "purchasing/documentquery.h"
+#include "documents/documentquery.h"
 
 #include "app/shell/srf.h"
+#include "documents/documentform.h"
 #include "platform/core/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/buttons.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/documentform.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 namespace {
 
@@ -369,4 +369,4 @@ void ShowQueryModally(DocumentQueryForm& form, DocumentQueryForm*& shown) {
     ui::showModal(form);
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

@@ -1,10 +1,11 @@
-#include "purchasing/documentform.h"
+#include "documents/documentform.h"
 
 #include "app/shell/bcxw.h"
 #include "app/shell/cecl.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/session.h"
 #include "app/shell/srf.h"
+#include "documents/worklines.h"
 #include "platform/core/clock.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "purchasing/worklines.h"
 #include "reference/docnumber.h"
 #include "reference/partyforms.h"
 
@@ -29,7 +29,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 std::pair<Decimal, Decimal> AskPaymentDifference(const Decimal& due, const Decimal& paid,
                                                  const QString& label, const QString& debtCaption,
@@ -356,4 +356,4 @@ void DocumentForm::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

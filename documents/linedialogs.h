@@ -4,9 +4,9 @@
 // the staged lines to its caller at once; a line dialog takes price, quantity and batch of one line and
 // writes it to the staged list, to the open document's lines, or to a line of a pending order. Each document
 // kind derives its pair and adds what is particular to it (which lists, the expiry boxes or the batch stock).
+#include "documents/documents.h"
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
-#include "purchasing/documents.h"
 
 #include <QDialog>
 #include <functional>
@@ -33,7 +33,7 @@ namespace kelb::reference {
 class CategoryTree;
 }
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 // Where a line dialog writes (its EditMode).
 enum LineTarget {
@@ -322,4 +322,4 @@ private:
     GoodsListSet m_lists;
 };
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

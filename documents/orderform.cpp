@@ -1,4 +1,4 @@
-#include "purchasing/orderform.h"
+#include "documents/orderform.h"
 
 #include "app/shell/kelbdm.h"
 #include "platform/ui/buttons.h"
@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace kelb::purchasing {
+namespace kelb::documents {
 
 OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pending, QWidget* parent)
     : DocumentForm(std::move(kind), parent), m_pending(std::move(pending)) {
@@ -300,4 +300,4 @@ void OrderAuditDialog::audit() {
     accept();
 }
 
-} // namespace kelb::purchasing
+} // namespace kelb::documents

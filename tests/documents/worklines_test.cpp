@@ -1,17 +1,19 @@
 // Deleting a staged line with renumbering, and the batch lookup of the line dialogs.
+#include "documents/worklines.h"
 #include "platform/ui/currencyedit.h"
-#include "purchasing/worklines.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
 using namespace kelb;
-using namespace kelb::purchasing;
+using namespace kelb::documents;
 using namespace kelb::test;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+Decimal d(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
 
 class WorkLines : public ShellTest {
 protected:
@@ -29,7 +31,8 @@ protected:
     QStringList stored() {
         QStringList out;
         db::Statement st(db.conn(), "select [序号],[商品编号] from [临时单据] order by [序号]");
-        while (st.next()) out << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toString());
+        while (st.next())
+            out << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toString());
         return out;
     }
 
@@ -84,7 +87,8 @@ TEST_F(WorkLines, WorkTableWithoutAmounts) {
 
     QStringList left;
     db::Statement st(db.conn(), "select [序号],[商品编号] from [临时借货单] order by [序号]");
-    while (st.next()) left << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toString());
+    while (st.next())
+        left << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toString());
     EXPECT_EQ(left, (QStringList{"1:T2", "2:T3"}));
 }
 
