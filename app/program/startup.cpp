@@ -23,8 +23,10 @@
 #include <QTranslator>
 
 // The subsystems register the openers of their windows under the names of the main window's entries.
+#include "accounts/registeraccounts.h"
 #include "app/shell/registershell.h"
 #include "inventory/registerinventory.h"
+#include "outpatient/registeroutpatient.h"
 #include "purchasing/registerpurchasing.h"
 #include "reference/registerreference.h"
 #include "sales/registersales.h"
@@ -35,7 +37,8 @@ Program::Program(QApplication& app) : m_app(app) {}
 
 Program::~Program() {
     // Forms go before the data module they use, the last created first.
-    while (!m_forms.empty()) m_forms.pop_back();
+    while (!m_forms.empty())
+        m_forms.pop_back();
     m_dm.reset();
     if (m_qtTranslator) m_app.removeTranslator(m_qtTranslator.get());
 }
@@ -93,7 +96,9 @@ void Program::createForms() {
     registerReferenceOpeners();
     registerPurchasingOpeners();
     registerSalesOpeners();
+    registerOutpatientOpeners();
     registerInventoryOpeners();
+    registerAccountsOpeners();
 
     login->setMainWindow(main);
     userinfo->setMainWindow(main);
@@ -115,7 +120,9 @@ void Program::loadQtTranslation() {
     m_qtTranslator = std::move(translator);
 }
 
-bool Program::qtTranslationLoaded() const { return m_qtTranslator != nullptr; }
+bool Program::qtTranslationLoaded() const {
+    return m_qtTranslator != nullptr;
+}
 
 void Program::applyInputMethod() {
     // The name, contact, note and search boxes that take Chinese text.
@@ -125,9 +132,15 @@ void Program::applyInputMethod() {
     applyStartupInputMethod(boxes);
 }
 
-TLoginForm* Program::login() const { return form<TLoginForm>(); }
-TmainForm* Program::mainWindow() const { return form<TmainForm>(); }
+TLoginForm* Program::login() const {
+    return form<TLoginForm>();
+}
+TmainForm* Program::mainWindow() const {
+    return form<TmainForm>();
+}
 
-int Program::run() { return m_app.exec(); }
+int Program::run() {
+    return m_app.exec();
+}
 
 } // namespace kelb

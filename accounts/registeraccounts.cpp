@@ -1,0 +1,9 @@
+#include "accounts/registeraccounts.h"
+
+#include "app/shell/openers.h"
+
+namespace kelb {
+
+void registerAccountsOpeners() {}
+
+} // namespace kelb
