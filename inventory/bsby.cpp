@@ -285,4 +285,27 @@ void OpenLossSurplusForm() {
     ui::showModal(form);
 }
 
+void PrintStoredLossSurplus(LossKind kind, const QString& number) {
+    const inventory::LossKindInfo& info = inventory::lossKindInfo(kind);
+    db::Dataset header(kelbDM().mainADOC, kind == LossKind::Loss ? "ADOQ_bsdxx" : "ADOQ_bydxx",
+                       QStringLiteral("select * from [%1] where [%2]=:%3")
+                           .arg(info.headerTable, info.numberColumn, numberParam(kind)));
+    header.setParam(numberParam(kind), number);
+    header.open();
+    TbsbyreportForm report;
+    report.setLabel("QRLabel1", captions(kind).printTitle);
+    report.setLabel("QRLabel3", captions(kind).warehouseCaption);
+    if (!header.isEmpty()) {
+        report.fillHead({captions(kind).printTitle, header.text(info.numberColumn),
+                         header.text(info.dateColumn), header.text("经办人"), header.text("操作员"),
+                         header.text("备注")});
+        report.setLabel("QRLabel8", header.text("仓库名称"));
+    }
+    db::Dataset lines(kelbDM().mainADOC, kind == LossKind::Loss ? "ADOQ_bsdmxxx" : "ADOQ_bydmxxx",
+                      printSql(kind));
+    lines.setParam(numberParam(kind), number);
+    lines.open();
+    report.preview(lines);
+}
+
 } // namespace kelb

@@ -84,4 +84,8 @@ private:
 // The opener of "药品报损报溢" (after the permission gate).
 void OpenLossSurplusForm();
 
+// Prints the stored loss or surplus of that number (its lines are previewed even when its header is gone,
+// with an empty head).
+void PrintStoredLossSurplus(inventory::LossKind kind, const QString& number);
+
 } // namespace kelb

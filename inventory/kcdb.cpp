@@ -193,4 +193,24 @@ void OpenTransferForm() {
     ui::showModal(form);
 }
 
+void PrintStoredTransfer(const QString& number, const QString& title) {
+    db::Dataset header(kelbDM().mainADOC, "ADOQ_dbdxx", "select * from [调拨单] where [调拨单号]=:dbdh");
+    header.setParam("dbdh", number);
+    header.open();
+    TlltlreportForm report;
+    report.setLabel("QRLabel2", "调出仓库：");
+    report.setLabel("QRLabel3", "调入仓库：");
+    if (!header.isEmpty()) {
+        report.fillHead({title, header.text("调拨单号"), header.text("调拨日期"), header.text("经办人"),
+                         header.text("操作员"), header.text("备注")});
+        report.setLabel("QRLabel7", header.text("调出仓库"));
+        report.setLabel("QRLabel8", header.text("调入仓库"));
+    }
+    db::Dataset lines(kelbDM().mainADOC, "ADOQ_dbdmxxx",
+                      "select * from [调拨单明细] where [调拨单号]=:dbdh order by [编号]");
+    lines.setParam("dbdh", number);
+    lines.open();
+    report.preview(lines);
+}
+
 } // namespace kelb

@@ -68,4 +68,8 @@ private:
 // The opener of "药品库存调拨" (after the permission gate).
 void OpenTransferForm();
 
+// Prints the stored transfer of that number under the title (its lines are previewed even when its header
+// is gone, with an empty head).
+void PrintStoredTransfer(const QString& number, const QString& title);
+
 } // namespace kelb

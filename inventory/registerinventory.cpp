@@ -2,6 +2,9 @@
 
 #include "app/shell/openers.h"
 #include "inventory/bsby.h"
+#include "inventory/dqkccx.h"
+#include "inventory/gqcx.h"
+#include "inventory/kcbj.h"
 #include "inventory/kcdb.h"
 #include "inventory/sppd.h"
 
@@ -11,6 +14,10 @@ void registerInventoryOpeners() {
     openers::set("药品库存调拨", [] { OpenTransferForm(); });
     openers::set("药品报损报溢", [] { OpenLossSurplusForm(); });
     openers::set("药品库存盘点", [] { OpenStocktaking(); });
+    openers::set("药品库存查询", [] { OpenCurrentStock(); });
+    openers::set("药品库存报警", [] { OpenStockAlerts(); });
+    // The login and the main window's expiry entries show the expiry window through this name.
+    openers::set("ShowExpiryWindow", [] { ShowExpiryWindow(); });
 }
 
 } // namespace kelb

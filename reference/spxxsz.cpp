@@ -1,7 +1,7 @@
 #include "reference/spxxsz.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "app/shell/srf.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -23,10 +23,6 @@
 namespace kelb {
 
 namespace {
-db::Filter enabledGoods() {
-    return db::Filter::equals("禁用", QStringLiteral("否"));
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -109,8 +105,9 @@ TspxxszForm::TspxxszForm(QWidget* parent) : QDialog(parent) {
     connect(Edit2, &QLineEdit::textChanged, this,
             ui::guarded([this, goods] { reference::FilterGoodsByText(*Edit2, *goods()); }));
     connect(CheckBox1, &QCheckBox::clicked, this, ui::guarded([this, goods] {
-                goods()->setFilter(CheckBox1->isChecked() ? std::nullopt
-                                                          : std::optional<db::Filter>(enabledGoods()));
+                goods()->setFilter(CheckBox1->isChecked()
+                                       ? std::nullopt
+                                       : std::optional<db::Filter>(reference::enabledGoods()));
             }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addCategory(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { renameCategory(); }));
@@ -132,14 +129,24 @@ void TspxxszForm::prepare() {
     CheckBox1->setChecked(false);
     db::Dataset& list = kelbDM().ADODS_spxx;
     DBGrid1->setDataset(&list);
-    list.setFilter(enabledGoods());
+    list.setFilter(reference::enabledGoods());
     list.open();
     layoutGoodsGrid();
 }
 
 void TspxxszForm::layoutGoodsGrid() {
+    reference::LayoutGoodsGrid(*DBGrid1);
+}
+
+namespace reference {
+
+db::Filter enabledGoods() {
+    return db::Filter::equals("禁用", QStringLiteral("否"));
+}
+
+void LayoutGoodsGrid(ui::DataGrid& grid) {
     // 编号 and the last two columns (销售总额, 进货日期) are hidden.
-    ui::SetupGridColumns(*DBGrid1, {0, 18, 19},
+    ui::SetupGridColumns(grid, {0, 18, 19},
                          {{1, 80},
                           {2, 120},
                           {3, 70},
@@ -158,6 +165,8 @@ void TspxxszForm::layoutGoodsGrid() {
                           {16, 120},
                           {17, 150}});
 }
+
+} // namespace reference
 
 void TspxxszForm::done(int result) {
     db::Dataset& list = kelbDM().ADODS_spxx;

@@ -1,6 +1,7 @@
 #pragma once
 // "商品信息": the goods catalogue. Categories as a tree on the left; the goods list with search, disable,
 // delete and print on the right; the goods dialog for adding and changing items.
+#include "platform/db/filter.h"
 #include "reference/spxxszreport.h"
 
 #include <QDialog>
@@ -72,5 +73,12 @@ private:
 
 // The opener of "药品信息设置" (after the permission gate): prepares the window and shows it modally.
 void OpenGoodsWindow();
+
+namespace reference {
+// The goods list's filter that hides disabled goods.
+db::Filter enabledGoods();
+// Lays out a grid over all of 商品信息 as the goods window shows it.
+void LayoutGoodsGrid(ui::DataGrid& grid);
+} // namespace reference
 
 } // namespace kelb
