@@ -7,6 +7,7 @@
 #include "app/shell/srf.h"
 #include "app/shell/userinfo.h"
 #include "app/shell/xtjs.h"
+#include "inventory/gqcx.h"
 #include "platform/core/clock.h"
 #include "platform/ui/shell.h"
 #include "tests/program/drive.h"
@@ -30,22 +31,22 @@ struct MenuEntry {
 };
 // Every entry of the side bar and the menu, in order, with its menu item.
 const MenuEntry kEntries[] = {
-    {"门诊管理", "挂号收费", "N9"},           {"门诊管理", "明细划价收费", "N10"},
-    {"查询统计", "收费查询", "N11"},           {"查询统计", "明细划价收费查询", "N12"},
-    {"查询统计", "工作量统计", "N13"},         {"查询统计", "医疗费按医师统计", "N14"},
-    {"查询统计", "医疗费按项目统计", "N15"},   {"药房管理", "药品进货入库", "N16"},
-    {"药房管理", "药品进货退货", "N17"},       {"药房管理", "药品批发零售", "N18"},
-    {"药房管理", "药品顾客退货", "N19"},       {"药房管理", "采购单据查询", "N20"},
-    {"药房管理", "销售单据查询", "N21"},       {"药房管理", "药品库存查询", "N22"},
-    {"药房管理", "药品报损报溢", "N23"},       {"药房管理", "药品库存调拨", "N24"},
-    {"药房管理", "药品库存盘点", "N25"},       {"药房管理", "药品库存报警", "N26"},
-    {"药房管理", "药品过期查询", "N27"},       {"基本信息", "科室医师设置", "N28"},
-    {"基本信息", "挂号收费项目设置", "N29"},   {"基本信息", "药品信息设置", "N30"},
-    {"基本信息", "仓库设置", "N31"},           {"基本信息", "供货商设置", "N32"},
-    {"基本信息", "客户设置", "N33"},           {"基本信息", "员工设置", "N34"},
-    {"系统维护", "操作权限", "N35"},           {"系统维护", "数据备份", "N36"},
-    {"系统维护", "数据恢复", "N37"},           {"系统维护", "数据压缩", "N38"},
-    {"系统维护", "数据清理", "N39"},           {"关于软件", "版权信息", "N40"},
+    {"门诊管理", "挂号收费", "N9"},          {"门诊管理", "明细划价收费", "N10"},
+    {"查询统计", "收费查询", "N11"},         {"查询统计", "明细划价收费查询", "N12"},
+    {"查询统计", "工作量统计", "N13"},       {"查询统计", "医疗费按医师统计", "N14"},
+    {"查询统计", "医疗费按项目统计", "N15"}, {"药房管理", "药品进货入库", "N16"},
+    {"药房管理", "药品进货退货", "N17"},     {"药房管理", "药品批发零售", "N18"},
+    {"药房管理", "药品顾客退货", "N19"},     {"药房管理", "采购单据查询", "N20"},
+    {"药房管理", "销售单据查询", "N21"},     {"药房管理", "药品库存查询", "N22"},
+    {"药房管理", "药品报损报溢", "N23"},     {"药房管理", "药品库存调拨", "N24"},
+    {"药房管理", "药品库存盘点", "N25"},     {"药房管理", "药品库存报警", "N26"},
+    {"药房管理", "药品过期查询", "N27"},     {"基本信息", "科室医师设置", "N28"},
+    {"基本信息", "挂号收费项目设置", "N29"}, {"基本信息", "药品信息设置", "N30"},
+    {"基本信息", "仓库设置", "N31"},         {"基本信息", "供货商设置", "N32"},
+    {"基本信息", "客户设置", "N33"},         {"基本信息", "员工设置", "N34"},
+    {"系统维护", "操作权限", "N35"},         {"系统维护", "数据备份", "N36"},
+    {"系统维护", "数据恢复", "N37"},         {"系统维护", "数据压缩", "N38"},
+    {"系统维护", "数据清理", "N39"},         {"关于软件", "版权信息", "N40"},
     {"关于软件", "系统介绍", "N42"},
 };
 
@@ -77,10 +78,12 @@ TEST_F(MainFormTest, EveryEntryIsOfferedInItsPlaces) {
         ASSERT_TRUE(a) << e.menu;
         EXPECT_EQ(a->text(), e.caption);
     }
-    for (const QString& g : groups) EXPECT_EQ(bar->items(g), sideItems[g]) << g.toStdString();
+    for (const QString& g : groups)
+        EXPECT_EQ(bar->items(g), sideItems[g]) << g.toStdString();
 
     QStringList menus;
-    for (QAction* a : main().menuBar()->actions()) menus << a->text();
+    for (QAction* a : main().menuBar()->actions())
+        menus << a->text();
     EXPECT_EQ(menus, groups + QStringList({"设置输入法", "退出系统"}));
     EXPECT_EQ(main().menuItem("N7")->text(), "设置输入法");
     EXPECT_EQ(main().menuItem("N8")->text(), "退出系统");
@@ -107,7 +110,8 @@ TEST_F(MainFormTest, GuardedEntriesWaitForTheirWindows) {
     main().refreshEntries();
     for (const MenuEntry& e : kEntries) {
         const bool open = QString(e.group) == "关于软件";
-        for (bool enabled : enabledPlaces(e)) EXPECT_EQ(enabled, open) << e.caption;
+        for (bool enabled : enabledPlaces(e))
+            EXPECT_EQ(enabled, open) << e.caption;
     }
     for (const char* tool : {"挂号收费", "划价收费", "批发零售", "过期查询"})
         EXPECT_FALSE(main().toolButton(tool)->isEnabled()) << tool;
@@ -172,7 +176,8 @@ TEST_F(MainFormTest, GateRefusesADeniedOperatorFromAllThreePlaces) {
         click(main().toolButton(desk ? "挂号收费" : "批发零售"));
         if (r.refused) {
             EXPECT_EQ(prompts.texts(), QStringList({r.message, r.message, r.message}));
-            for (const auto& p : prompts.shown()) EXPECT_EQ(p.icon, ui::Icon::Error);
+            for (const auto& p : prompts.shown())
+                EXPECT_EQ(p.icon, ui::Icon::Error);
             EXPECT_EQ(opened, 0);
         } else {
             EXPECT_TRUE(prompts.shown().empty()) << prompts.last().toStdString();
@@ -206,6 +211,36 @@ TEST_F(MainFormTest, ExpiryEntryRebuildsTheListAndShowsTheWindowEvenWhenEmpty) {
     EXPECT_EQ(db.count("药品过期查询"), 1) << "a refused entry builds nothing";
 }
 
+TEST_F(MainFormTest, StockQueryEntriesAndTheExpiryWindowAreOffered) {
+    startAndSignIn();
+    for (const int i : {13, 17, 18})
+        EXPECT_EQ(enabledPlaces(kEntries[i]), std::vector<bool>({true, true})) << kEntries[i].caption;
+    EXPECT_EQ(enabledPlaces(kEntries[18], "过期查询"), std::vector<bool>({true, true, true}));
+    modals.then<TgqcxForm>([](TgqcxForm& f) {
+        EXPECT_EQ(f.Edit1->text(), "30");
+        EXPECT_EQ(kelbDM().ADODS_ypgqcx.recordCount(), 0) << "shown although nothing is due";
+        f.reject();
+    });
+    click(main().toolButton("过期查询"));
+    EXPECT_TRUE(modals.done());
+}
+
+TEST_F(MainFormTest, ExpiryWindowAtLoginWhenBatchesAreDue) {
+    clock::setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    db.addWarehouse("药房");
+    db.addGoods("0001", "阿莫西林");
+    db.addBatch("0001", "B1", "药房", "2024-06", 2);
+    modals.then<TgqcxForm>([](TgqcxForm& f) {
+        const db::Dataset& list = kelbDM().ADODS_ypgqcx;
+        ASSERT_EQ(list.recordCount(), 1);
+        EXPECT_EQ(list.value(0, list.fieldIndex("产品批号")).toString(), "B1");
+        f.reject();
+    });
+    startAndSignIn();
+    EXPECT_TRUE(modals.done());
+    clock::setFixedNow(std::nullopt);
+}
+
 TEST_F(MainFormTest, OpenEntriesShowTheShellsWindows) {
     startAndSignIn();
     QList<QUrl> links;
@@ -237,14 +272,16 @@ TEST_F(MainFormTest, OpenEntriesShowTheShellsWindows) {
     clickSideItem(main(), "关于软件", "版权信息");
     main().menuItem("N42")->trigger();
     main().menuItem("N7")->trigger();
-    for (const char* tool : {"更改密码", "用户信息", "换班登录", "背景图片"}) click(main().toolButton(tool));
+    for (const char* tool : {"更改密码", "用户信息", "换班登录", "背景图片"})
+        click(main().toolButton(tool));
     EXPECT_TRUE(modals.done());
     EXPECT_EQ(modals.shownCount(), 7);
     ui::setLinkOpener({});
 
     ASSERT_EQ(links.size(), 5);
     EXPECT_TRUE(links[0].scheme().startsWith("http"));
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(links[i].scheme(), "mailto") << links[i].toString().toStdString();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(links[i].scheme(), "mailto") << links[i].toString().toStdString();
 }
 
 } // namespace
