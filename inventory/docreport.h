@@ -20,7 +20,7 @@ struct Cell {
     double fromPx;
     double toPx;
     bool field = false;
-    bool sum = false; // the sum of the column over the printed rows
+    bool sum = false;     // the sum of the column over the printed rows
     bool numeric = false; // figures stand at the right of their box
 };
 

@@ -254,7 +254,7 @@ TdqkccxForm::TdqkccxForm(QWidget* parent)
           kelbDM().mainADOC, "ADOQ_kcbdtjX",
           "select " + stockSelect("k.[数量]") +
               " from [商品库存] k join [商品信息] g on g.[商品编号]=k.[商品编号] where k.[收货仓库]=:ckmc "
-              "order by g.[商品编号]"),
+              "order by k.[商品编号]"),
       ADODS_spbdtj(kelbDM().mainADOC, "ADODS_spbdtj", "select * from [商品变动统计] order by [商品编号]") {
     setWindowTitle("当前库存查询");
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);

@@ -68,62 +68,73 @@ QString orphanSql(const StockSource& s) {
 
 } // namespace
 
+LedgerStatements ledgerStatements(bool withStockDocuments) {
+    LedgerStatements out;
+    for (const char* source : kDocumentSources)
+        out.inserts << kLedgerInsert + QString::fromUtf8(source);
+    if (withStockDocuments)
+        for (const StockSource& s : kStockSources) {
+            out.inserts << kLedgerInsert + stockSourceSql(s);
+            out.orphans << orphanSql(s);
+        }
+    return out;
+}
+
 LedgerBuild BuildStockMovementLedger(db::Connection& conn, const QString& goodsCode, const QString& from,
                                      const QString& to, bool withStockDocuments) {
     const db::Params params{{"spbh", goodsCode}, {"time1", from}, {"time2", to}};
+    const LedgerStatements statements = ledgerStatements(withStockDocuments);
     LedgerBuild build;
     conn.transaction([&] {
         conn.exec(QStringLiteral("delete from [库存变动明细]"));
-        for (const char* source : kDocumentSources)
-            build.rows += conn.exec(kLedgerInsert + QString::fromUtf8(source), params);
-        if (!withStockDocuments) return;
-        for (const StockSource& s : kStockSources) {
-            build.rows += conn.exec(kLedgerInsert + stockSourceSql(s), params);
-            db::Statement orphans(conn, orphanSql(s));
-            orphans.bind(params);
-            while (orphans.next())
-                build.leftOut << orphans.value(0).toString();
+        for (const QString& insert : statements.inserts)
+            build.rows += conn.exec(insert, params);
+        for (const QString& orphans : statements.orphans) {
+            db::Statement s(conn, orphans);
+            s.bind(params);
+            while (s.next())
+                build.leftOut << s.value(0).toString();
         }
     });
     return build;
 }
 
-int BuildGoodsChangeStats(db::Connection& conn, const QString& from, const QString& to,
-                          const QString& search) {
-    const QString text = search.trimmed();
+QString goodsChangeStatsStatement() {
     // One row per goods code. Its name, unit and specification come from the first line met in the order
-    // purchases, purchase returns, sales, customer returns, each by document number and line: the one min()
-    // of the grouped select picks the row the bare columns are taken from.
-    const QString sql = QStringLiteral(
+    // purchases, purchase returns, sales, customer returns, each in the order the lines were stored: the
+    // grouping keeps only the smallest kind × 2^40 + line number, and that line is read back once per goods
+    // item, so the year's lines are sorted as narrow rows.
+    return QStringLiteral(
         "insert into [商品变动统计] "
         "([商品编号],[商品名称],[单位],[规格型号],[库存数量],[进货数量],[退货数量],"
         "[进货合计],[进货金额],[销售数量],[销售退货],[销售合计],[销售金额]) "
-        "select c,n,u,s,ifnull((select g.[库存数量] from [商品信息] g where g.[商品编号]=c),0),"
-        "jhsl,thsl,jhhj,jhje,xssl,xsth,xshj,xsje from ("
-        "select l.c as c,l.n as n,l.u as u,l.s as "
-        "s,min(l.k||'|'||l.dh||'|'||substr('000000000000'||l.id,-12,12)),"
-        "round(sum(case l.k when 1 then l.q else 0 end),6) as jhsl,"
-        "round(sum(case l.k when 2 then -l.q else 0 end),6) as thsl,"
-        "round(sum(case when l.k<=2 then l.q else 0 end),6) as jhhj,"
-        "round(sum(case when l.k<=2 then l.m else 0 end),6) as jhje,"
-        "round(sum(case l.k when 3 then l.q else 0 end),6) as xssl,"
-        "round(sum(case l.k when 4 then -l.q else 0 end),6) as xsth,"
-        "round(sum(case when l.k>=3 then l.q else 0 end),6) as xshj,"
-        "round(sum(case when l.k>=3 then l.m else 0 end),6) as xsje "
-        "from (select d.[商品编号] as c,d.[商品名称] as n,d.[单位] as u,d.[规格型号] as s,"
-        "ifnull(d.[数量],0) as q,ifnull(d.[总金额],0) as m,"
-        "case h.[业务类型] when '采购进货' then 1 when '采购退货' then 2 when '商品销售' then 3 else 4 end "
-        "as k,"
-        "h.[单据号] as dh,d.[编号] as id "
-        "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] "
-        "where h.[业务类型] in ('采购进货','采购退货','商品销售','销售退货') and h.[状态]='已审核' "
-        "and h.[开单日期]>=:time1 and h.[开单日期]<=:time2 "
-        "and (:t='' or instr(lower(d.[商品编号]),lower(:t))>0 or instr(lower(d.[商品名称]),lower(:t))>0)) l "
-        "group by l.c) order by c");
+        "select s.c,x.[商品名称],x.[单位],x.[规格型号],ifnull(g.[库存数量],0),"
+        "s.jhsl,s.thsl,s.jhhj,s.jhje,s.xssl,s.xsth,s.xshj,s.xsje from ("
+        "select d.[商品编号] as c,min(h.k*1099511627776+d.[编号]) as mk,"
+        "round(sum(case h.k when 1 then d.[数量] else 0 end),6) as jhsl,"
+        "round(sum(case h.k when 2 then -d.[数量] else 0 end),6) as thsl,"
+        "round(sum(case when h.k<=2 then d.[数量] else 0 end),6) as jhhj,"
+        "round(sum(case when h.k<=2 then d.[总金额] else 0 end),6) as jhje,"
+        "round(sum(case h.k when 3 then d.[数量] else 0 end),6) as xssl,"
+        "round(sum(case h.k when 4 then -d.[数量] else 0 end),6) as xsth,"
+        "round(sum(case when h.k>=3 then d.[数量] else 0 end),6) as xshj,"
+        "round(sum(case when h.k>=3 then d.[总金额] else 0 end),6) as xsje "
+        "from (select [单据号],case [业务类型] when '采购进货' then 1 when '采购退货' then 2 "
+        "when '商品销售' then 3 else 4 end as k from [单据汇总] "
+        "where [业务类型] in ('采购进货','采购退货','商品销售','销售退货') and [状态]='已审核' "
+        "and [开单日期]>=:time1 and [开单日期]<=:time2) h join [单据明细] d on d.[单据号]=h.[单据号] "
+        "where :t='' or instr(lower(d.[商品编号]),lower(:t))>0 or instr(lower(d.[商品名称]),lower(:t))>0 "
+        "group by d.[商品编号]) s join [单据明细] x on x.[编号]=s.mk%1099511627776 "
+        "left join [商品信息] g on g.[商品编号]=s.c order by s.c");
+}
+
+int BuildGoodsChangeStats(db::Connection& conn, const QString& from, const QString& to,
+                          const QString& search) {
     int rows = 0;
     conn.transaction([&] {
         conn.exec(QStringLiteral("delete from [商品变动统计]"));
-        rows = conn.exec(sql, {{"time1", from}, {"time2", to}, {"t", text}});
+        rows =
+            conn.exec(goodsChangeStatsStatement(), {{"time1", from}, {"time2", to}, {"t", search.trimmed()}});
     });
     return rows;
 }

@@ -27,6 +27,17 @@ struct LedgerBuild {
 LedgerBuild BuildStockMovementLedger(db::Connection& conn, const QString& goodsCode, const QString& from,
                                      const QString& to, bool withStockDocuments);
 
+// The statements of a ledger build after 库存变动明细 is emptied, with the parameters :spbh, :time1 and
+// :time2: the inserts of each source, then the queries naming the stock documents left out.
+struct LedgerStatements {
+    QStringList inserts;
+    QStringList orphans;
+};
+LedgerStatements ledgerStatements(bool withStockDocuments);
+
+// The one insert of the goods-change statistics, with the parameters :time1, :time2 and :t (the search text).
+QString goodsChangeStatsStatement();
+
 // Empties 商品变动统计 and fills it, one row per goods code, with the audited purchases, purchase returns,
 // sales and customer returns dated from..to, net of returns; only lines whose goods code or name contains the
 // trimmed search text count. Returns the rows written.

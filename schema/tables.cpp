@@ -164,7 +164,7 @@ std::vector<Table> declare() {
         registerTable("退货单号"),
         table("商品库存", P,
               {text("商品编号"), text("收货仓库"), real("期初库存"), real("数量"), real("单价")},
-              {unique({"商品编号", "收货仓库"})}),
+              {unique({"商品编号", "收货仓库"}), index({"收货仓库", "商品编号"})}),
         table("批号库存", P,
               {text("商品编号"), text("商品名称"), text("仓库名称"), text("产品批号"), text("有效期至"),
                date("进货日期"), real("库存数量")},
