@@ -238,8 +238,11 @@ ReferencePicker::ReferencePicker(ReferenceList list, TjthckxgspForm& quantity, Q
     grid->addWidget(Edit2, 2, 1);
     grid->addWidget(new QLabel(purchase ? "或库存小于" : "且库存大于", group), 2, 2);
     grid->addWidget(Edit3, 2, 3);
-    grid->addWidget(BitBtn1, 2, 4);
-    grid->addWidget(BitBtn2, 2, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 2, 4, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(DBGrid1, 1);
