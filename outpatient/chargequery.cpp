@@ -25,14 +25,21 @@ QString ChosenCondition(const QComboBox& box) {
 
 void FillReceiptList(QListWidget& list, const db::Dataset& charges) {
     list.clear();
+    list.setUniformItemSizes(true);
     const int number = charges.fieldIndex(QStringLiteral("流水号")),
               name = charges.fieldIndex(QStringLiteral("姓名"));
-    for (int r = 0; r < charges.recordCount(); ++r) {
-        const QString receipt = charges.value(r, number).toString();
-        auto* item =
-            new QListWidgetItem(receipt + QStringLiteral("  ") + charges.value(r, name).toString(), &list);
-        item->setData(Qt::UserRole, receipt);
+    const int rows = charges.recordCount();
+    QStringList texts, receipts;
+    texts.reserve(rows);
+    receipts.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        receipts << charges.value(r, number).toString();
+        texts << receipts.back() + QStringLiteral("  ") + charges.value(r, name).toString();
     }
+    // One insertion of all the items, then their numbers.
+    list.addItems(texts);
+    for (int r = 0; r < rows; ++r)
+        list.item(r)->setData(Qt::UserRole, receipts[r]);
 }
 
 QString ChosenReceipt(const QListWidget& list) {

@@ -41,12 +41,12 @@ TkelbreportForm::TkelbreportForm() {
 
     // 科室, 姓名, 流水号 with their values.
     const double row1 = 16, rowHeight = 7;
-    box(t, "QRLabel3", 0, row1, 12, rowHeight, "科  室");
-    box(t, "QRLabel11", 12, row1, 22, rowHeight, {});
-    box(t, "QRLabel4", 34, row1, 12, rowHeight, "姓  名");
-    box(t, "QRLabel12", 46, row1, 20, rowHeight, {});
-    box(t, "QRLabel5", 66, row1, 12, rowHeight, "流水号");
-    box(t, "QRLabel13", 78, row1, 18, rowHeight, {});
+    box(t, "QRLabel3", 0, row1, 11, rowHeight, "科  室");
+    box(t, "QRLabel11", 11, row1, 17, rowHeight, {});
+    box(t, "QRLabel4", 28, row1, 11, rowHeight, "姓  名");
+    box(t, "QRLabel12", 39, row1, 21, rowHeight, {});
+    box(t, "QRLabel5", 60, row1, 12, rowHeight, "流水号");
+    box(t, "QRLabel13", 72, row1, 24, rowHeight, {});
 
     // 收费内容: three columns of five cells, filled column by column.
     const double content = 24, cellHeight = 5.4, cellWidth = kWidth / 3;

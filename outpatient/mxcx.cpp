@@ -88,6 +88,8 @@ TmxcxForm::TmxcxForm(QWidget* parent)
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setDataset(&ADOQ_hjsfmx);
+    // A receipt number shows whole.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 12);
     auto* shown = new QGridLayout;
     const std::pair<QString, QWidget*> boxes[] = {{"流水号：", Edit1},   {"科室：", Edit2},
                                                   {"日期：", DateEdit3}, {"姓  名：", Edit3},
