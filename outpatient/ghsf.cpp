@@ -4,6 +4,7 @@
 #include "app/shell/session.h"
 #include "app/shell/srf.h"
 #include "documents/documentform.h"
+#include "outpatient/chargeform.h"
 #include "outpatient/charges.h"
 #include "outpatient/deskchoices.h"
 #include "outpatient/ghdreport.h"
@@ -33,29 +34,6 @@ using outpatient::DropDownList;
 
 namespace {
 
-ui::CurrencyEdit* amountBox(QWidget* parent, const char* name, bool readOnly = false) {
-    auto* box = new ui::CurrencyEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(readOnly);
-    return box;
-}
-
-// change := tendered − due, at cents.
-void showChange(ui::CurrencyEdit* due, ui::CurrencyEdit* tendered, ui::CurrencyEdit* change) {
-    change->setValue(tendered->value().rounded(2) - due->value().rounded(2));
-}
-
-// due → tendered follows it, and the change is worked out again whichever of the two moved.
-void chainAmounts(QObject* owner, ui::CurrencyEdit* due, ui::CurrencyEdit* tendered,
-                  ui::CurrencyEdit* change) {
-    QObject::connect(due, &ui::CurrencyEdit::valueChanged, owner, [=] {
-        tendered->setValue(due->value());
-        showChange(due, tendered, change);
-    });
-    QObject::connect(tendered, &ui::CurrencyEdit::valueChanged, owner,
-                     [=] { showChange(due, tendered, change); });
-}
-
 void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* box) {
     grid->addWidget(new QLabel(caption), row, 0);
     grid->addWidget(box, row, 1);
@@ -73,9 +51,9 @@ TghsfForm::TghsfForm(QWidget* parent)
     auto* left = new QGroupBox("<门诊挂号>", this);
     ComboBox1 = new DropDownList(left, "ComboBox1");
     ComboBox2 = new DropDownList(left, "ComboBox2");
-    CurrencyEdit1 = amountBox(left, "CurrencyEdit1");
-    CurrencyEdit2 = amountBox(left, "CurrencyEdit2");
-    CurrencyEdit3 = amountBox(left, "CurrencyEdit3", true);
+    CurrencyEdit1 = outpatient::AmountBox(left, "CurrencyEdit1");
+    CurrencyEdit2 = outpatient::AmountBox(left, "CurrencyEdit2");
+    CurrencyEdit3 = outpatient::AmountBox(left, "CurrencyEdit3", true);
     BitBtn1 = ui::namedButton(left, "BitBtn1", "保存");
     auto* leftGrid = new QGridLayout;
     addRow(leftGrid, 0, "科  室：", ComboBox1);
@@ -97,15 +75,15 @@ TghsfForm::TghsfForm(QWidget* parent)
     Label9->setObjectName("Label9");
     Label9->setStyleSheet("color: rgb(255, 0, 0); font-weight: bold;");
     ComboBox5 = new DropDownList(right, "ComboBox5");
-    CurrencyEdit4 = amountBox(right, "CurrencyEdit4");
+    CurrencyEdit4 = outpatient::AmountBox(right, "CurrencyEdit4");
     BitBtn2 = ui::namedButton(right, "BitBtn2", "增加");
     BitBtn3 = ui::namedButton(right, "BitBtn3", "删除");
     DBGrid1 = new ui::DataGrid(right);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setDataset(&ADODS_tmpkelbmx);
-    CurrencyEdit5 = amountBox(right, "CurrencyEdit5");
-    CurrencyEdit6 = amountBox(right, "CurrencyEdit6");
-    CurrencyEdit7 = amountBox(right, "CurrencyEdit7", true);
+    CurrencyEdit5 = outpatient::AmountBox(right, "CurrencyEdit5");
+    CurrencyEdit6 = outpatient::AmountBox(right, "CurrencyEdit6");
+    CurrencyEdit7 = outpatient::AmountBox(right, "CurrencyEdit7", true);
     BitBtn4 = ui::namedButton(right, "BitBtn4", "保  存");
     BitBtn5 = ui::namedButton(right, "BitBtn5", "初始化");
     BitBtn6 = ui::namedButton(right, "BitBtn6", "关 闭");
@@ -154,8 +132,6 @@ TghsfForm::TghsfForm(QWidget* parent)
                                 DBGrid1,   CurrencyEdit5, CurrencyEdit6, BitBtn4,       BitBtn5, BitBtn6};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    CurrencyEdit3->setFocusPolicy(Qt::NoFocus);
-    CurrencyEdit7->setFocusPolicy(Qt::NoFocus);
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
     applyStartupInputMethod({Edit4});
@@ -168,7 +144,7 @@ TghsfForm::TghsfForm(QWidget* parent)
             if (auto fee = outpatient::RegistrationFee(conn, type)) CurrencyEdit1->setValue(*fee);
         });
     });
-    chainAmounts(this, CurrencyEdit1, CurrencyEdit2, CurrencyEdit3);
+    outpatient::ChainAmounts(this, CurrencyEdit1, CurrencyEdit2, CurrencyEdit3);
     connect(ComboBox3, &QComboBox::currentIndexChanged, this, [this] { ComboBox4->setCurrentIndex(-1); });
     ComboBox4->setBeforeDrop([this, &conn] { outpatient::DropDownDoctors(*ComboBox4, *ComboBox3, conn); });
     connect(ComboBox5, &QComboBox::currentIndexChanged, this, [this, &conn] {
@@ -178,7 +154,7 @@ TghsfForm::TghsfForm(QWidget* parent)
             if (auto amount = outpatient::ChargeItemAmount(conn, item)) CurrencyEdit4->setValue(*amount);
         });
     });
-    chainAmounts(this, CurrencyEdit5, CurrencyEdit6, CurrencyEdit7);
+    outpatient::ChainAmounts(this, CurrencyEdit5, CurrencyEdit6, CurrencyEdit7);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { saveRegistration(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { addLine(); }));
@@ -308,20 +284,9 @@ void TghsfForm::saveCharge() {
     try {
         outpatient::SaveDeskCharge(kelbDM().mainADOC, c);
     } catch (const outpatient::ChargeRefused& refused) {
-        switch (refused.field()) {
-        case ChargeField::Name:
-            Edit4->setFocus();
-            break;
-        case ChargeField::Department:
-            ComboBox3->setFocus();
-            break;
-        case ChargeField::Lines:
-            BitBtn2->setFocus();
-            break;
-        default:
-            break;
-        }
-        ui::refuse(refused.text(), refused.exclamation() ? ui::Icon::Exclamation : ui::Icon::Error);
+        outpatient::ShowRefusal(refused, {{ChargeField::Name, Edit4},
+                                          {ChargeField::Department, ComboBox3},
+                                          {ChargeField::Lines, BitBtn2}});
     }
 
     ChargeReceipt receipt;

@@ -6,6 +6,7 @@
 #include "documents/documentform.h"
 #include "documents/linedialogs.h"
 #include "documents/worklines.h"
+#include "outpatient/chargeform.h"
 #include "outpatient/charges.h"
 #include "outpatient/deskchoices.h"
 #include "outpatient/kelbreport.h"
@@ -34,13 +35,6 @@ using outpatient::ChargeField;
 using outpatient::DropDownList;
 
 namespace {
-
-ui::CurrencyEdit* amountBox(QWidget* parent, const char* name, bool readOnly = false) {
-    auto* box = new ui::CurrencyEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(readOnly);
-    return box;
-}
 
 void layoutLines(ui::DataGrid& grid) {
     ui::SetupGridColumns(grid, {9},
@@ -73,9 +67,9 @@ TmxsfForm::TmxsfForm(QWidget* parent) : QDialog(parent) {
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setDataset(&kelbDM().ADODS_tmpdj);
-    CurrencyEdit1 = amountBox(this, "CurrencyEdit1");
-    CurrencyEdit2 = amountBox(this, "CurrencyEdit2");
-    CurrencyEdit3 = amountBox(this, "CurrencyEdit3", true);
+    CurrencyEdit1 = outpatient::AmountBox(this, "CurrencyEdit1");
+    CurrencyEdit2 = outpatient::AmountBox(this, "CurrencyEdit2");
+    CurrencyEdit3 = outpatient::AmountBox(this, "CurrencyEdit3", true);
     BitBtn3 = ui::namedButton(this, "BitBtn3", "保  存");
     BitBtn4 = ui::namedButton(this, "BitBtn4", "初始化");
     BitBtn5 = ui::namedButton(this, "BitBtn5", "关  闭");
@@ -116,7 +110,6 @@ TmxsfForm::TmxsfForm(QWidget* parent) : QDialog(parent) {
                                 DBGrid1, CurrencyEdit1, CurrencyEdit2, BitBtn3,   BitBtn4, BitBtn5};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    CurrencyEdit3->setFocusPolicy(Qt::NoFocus);
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
     applyStartupInputMethod({Edit1});
@@ -124,13 +117,7 @@ TmxsfForm::TmxsfForm(QWidget* parent) : QDialog(parent) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox2->setCurrentIndex(-1); });
     ComboBox2->setBeforeDrop(
         [this] { outpatient::DropDownDoctors(*ComboBox2, *ComboBox1, kelbDM().mainADOC); });
-    connect(CurrencyEdit1, &ui::CurrencyEdit::valueChanged, this, [this] {
-        CurrencyEdit2->setValue(CurrencyEdit1->value());
-        CurrencyEdit3->setValue(CurrencyEdit2->value().rounded(2) - CurrencyEdit1->value().rounded(2));
-    });
-    connect(CurrencyEdit2, &ui::CurrencyEdit::valueChanged, this, [this] {
-        CurrencyEdit3->setValue(CurrencyEdit2->value().rounded(2) - CurrencyEdit1->value().rounded(2));
-    });
+    outpatient::ChainAmounts(this, CurrencyEdit1, CurrencyEdit2, CurrencyEdit3);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addDrugs(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { changeLine(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { changeLine(); }));
@@ -201,23 +188,10 @@ void TmxsfForm::save() {
     try {
         outpatient::SaveItemisedCharge(kelbDM().mainADOC, c);
     } catch (const outpatient::ChargeRefused& refused) {
-        switch (refused.field()) {
-        case ChargeField::Name:
-            Edit1->setFocus();
-            break;
-        case ChargeField::Department:
-            ComboBox1->setFocus();
-            break;
-        case ChargeField::Lines:
-            BitBtn1->setFocus();
-            break;
-        case ChargeField::Warehouse:
-            ComboBox3->setFocus();
-            break;
-        default:
-            break;
-        }
-        ui::refuse(refused.text(), refused.exclamation() ? ui::Icon::Exclamation : ui::Icon::Error);
+        outpatient::ShowRefusal(refused, {{ChargeField::Name, Edit1},
+                                          {ChargeField::Department, ComboBox1},
+                                          {ChargeField::Lines, BitBtn1},
+                                          {ChargeField::Warehouse, ComboBox3}});
     }
 
     ChargeReceipt receipt;

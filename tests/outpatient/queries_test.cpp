@@ -79,11 +79,12 @@ protected:
     }
 };
 
-class ChargeQuery : public QueryTest {
+// The query window of its kind opened as its opener prepares it.
+template <class Form> class QueryFormTest : public QueryTest {
 protected:
     void SetUp() override {
         QueryTest::SetUp();
-        form = std::make_unique<TsfcxForm>();
+        form = std::make_unique<Form>();
         form->prepare();
         form->show();
         activate(form.get());
@@ -92,6 +93,11 @@ protected:
         form.reset();
         QueryTest::TearDown();
     }
+    std::unique_ptr<Form> form;
+};
+
+class ChargeQuery : public QueryFormTest<TsfcxForm> {
+protected:
     QStringList registrations() {
         QStringList out;
         db::Dataset& g = form->ADOQ_mzgh;
@@ -99,7 +105,6 @@ protected:
             out << g.value(r, g.fieldIndex("挂号时间")).toString();
         return out;
     }
-    std::unique_ptr<TsfcxForm> form;
 };
 
 TEST_F(ChargeQuery, OpensOnYesterdayAndTodayWithEveryoneChosen) {
@@ -327,21 +332,7 @@ TEST_F(ChargeQuery, CloseLeavesTheDatasetsClosedAndUnfiltered) {
     }
 }
 
-class ItemisedQuery : public QueryTest {
-protected:
-    void SetUp() override {
-        QueryTest::SetUp();
-        form = std::make_unique<TmxcxForm>();
-        form->prepare();
-        form->show();
-        activate(form.get());
-    }
-    void TearDown() override {
-        form.reset();
-        QueryTest::TearDown();
-    }
-    std::unique_ptr<TmxcxForm> form;
-};
+using ItemisedQuery = QueryFormTest<TmxcxForm>;
 
 TEST_F(ItemisedQuery, FiltersShowAndReprintACharge) {
     EXPECT_EQ(form->windowTitle(), "明细划价收费查询");
