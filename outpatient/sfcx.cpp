@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -349,6 +350,10 @@ void TsfcxForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TsfcxForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void TsfcxForm::done(int result) {

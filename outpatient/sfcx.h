@@ -65,6 +65,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The window closes only through 关闭.
+    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:

@@ -324,6 +324,8 @@ TEST_F(ChargeQuery, CloseLeavesTheDatasetsClosedAndUnfiltered) {
     choose(form->ComboBox1, "内科");
     press(form->BitBtn1);
     EXPECT_TRUE(form->ADOQ_kelb.filter().has_value());
+    form->close(); // the title bar's close is not offered, and closing otherwise does nothing
+    EXPECT_TRUE(form->isVisible());
     press(form->BitBtn4);
     EXPECT_FALSE(form->isVisible());
     for (const db::Dataset* ds : {&form->ADOQ_kelb, &form->ADOQ_kelbmx, &form->ADOQ_mzgh}) {
