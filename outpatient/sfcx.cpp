@@ -168,8 +168,15 @@ TsfcxForm::TsfcxForm(QWidget* parent)
     ui::FocusFirstInputOnShow(this);
     applyStartupInputMethod({Edit11});
 
+    // By mouse down, as by the keyboard's choice.
     connect(RadioButton1, &QRadioButton::pressed, this, [this] { showPage(true); });
     connect(RadioButton2, &QRadioButton::pressed, this, [this] { showPage(false); });
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) showPage(true);
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) showPage(false);
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { showPage(index == 0); });
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { query(); }));
     connect(ListBox1, &QListWidget::currentRowChanged, this, ui::guarded([this] { showCharge(); }));

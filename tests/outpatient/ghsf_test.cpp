@@ -188,6 +188,20 @@ TEST_F(DeskTest, DuplicateNumberIsShownWithTheExclamationIcon) {
     EXPECT_EQ(workLines(), QStringList{"1 血常规 25.00"});
 }
 
+TEST_F(DeskTest, TheDaysTenThousandthReceiptIsRefusedWithNothingWritten) {
+    db.insert("门诊收费", {{"流水号", "2503159999"}, {"姓名", "旧"}, {"收费日期", "2025-03-15"}});
+    form->prepare();
+    EXPECT_EQ(form->Label9->text(), "25031510000");
+    enterCharge("张三", {"血常规"});
+    press(form->BitBtn4);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"流水号25031510000超出了每天9999张收据的范围，今天不能再保存收费！"});
+    EXPECT_EQ(db.count("门诊收费"), 1);
+    EXPECT_EQ(db.count("门诊收费明细"), 0);
+    EXPECT_EQ(workLines(), QStringList{"1 血常规 25.00"});
+    EXPECT_TRUE(visiblePreviews().empty());
+}
+
 TEST_F(DeskTest, AddingWithoutAnItemIsRefused) {
     press(form->BitBtn2);
     EXPECT_EQ(prompts.texts(), QStringList{"收费项目不能为空！"});
