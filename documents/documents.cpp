@@ -292,6 +292,11 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
     QString number;
     inTransaction(conn, [&] {
         number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
+        // Past the day's 9999th the sequence no longer fits its four digits; the rollback takes the register
+        // row back.
+        if (number.size() != 12)
+            throw DocumentRefused(QStringLiteral("%1的“%2”单号已经用完（每天最多9999张），不能再保存！")
+                                      .arg(header.date.toString(Qt::ISODate), QString::fromUtf8(k.prefix)));
         for (const DocumentLine& l : lines)
             insertLine(conn, number, l, k.isReturn);
         conn.exec(

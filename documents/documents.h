@@ -69,7 +69,8 @@ private:
     int m_line;
 };
 
-// Issues the number for header.date and writes the document in one transaction; returns the number.
+// Issues the number for header.date and writes the document in one transaction; returns the number. A day
+// whose numbers of the kind are used up (9999) is refused (DocumentRefused) with nothing written.
 // Purchase and Sale: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per
 // line. PendingSale as PendingPurchase; CustomerReturn as PurchaseReturn, without the batch-stock check.
 // PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated,
