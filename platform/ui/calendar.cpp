@@ -45,6 +45,8 @@ private:
 void useChineseHeadings(QCalendarWidget* calendar) {
     if (calendar->locale().language() != QLocale::Chinese) return;
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    calendar->setFirstDayOfWeek(Qt::Monday); // 一 … 日, as the week is written
+
     auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
     auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
     if (!month || !year) return;

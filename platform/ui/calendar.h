@@ -5,7 +5,7 @@ class QCalendarWidget;
 namespace kelb::ui {
 
 // When the calendar's locale is Chinese: the page is headed year first ("2026年12月") and the weekday
-// columns by their single characters (一 … 日). Other locales keep Qt's headings.
+// columns by their single characters, Monday first (一 … 日). Other locales keep Qt's headings.
 void useChineseHeadings(QCalendarWidget* calendar);
 
 } // namespace kelb::ui
