@@ -2,7 +2,7 @@
 
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
-#include "platform/db/rekey.h"
+#include "platform/db/keys.h"
 #include "schema/compare.h"
 #include "schema/tables.h"
 
@@ -66,16 +66,6 @@ void checkOurDatabase(const QString& file, const QString& key) {
     }
 }
 
-bool opensWith(const QString& file, const QString& key) {
-    try {
-        db::Connection c;
-        c.open(file, key);
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-
 // A file that is an unencrypted database is no backup of any installation of ours.
 bool isPlainDatabase(const QString& file) {
     QFile f(file);
@@ -92,7 +82,7 @@ const QString kWrongPassword = QStringLiteral("输入的数据库密码打不开
 // removes the copy after a failure.
 bool takeOtherInstallationsBackup(const QString& copy, const QString& key,
                                   const AskBackupPassword& askPassword) {
-    if (!askPassword || opensWith(copy, key) || isPlainDatabase(copy)) return false;
+    if (!askPassword || db::opensWithKey(copy, key) || isPlainDatabase(copy)) return false;
     const std::optional<QString> typed = askPassword();
     if (!typed) return false;
     const QString otherKey = normalizedDatabaseKey(*typed);

@@ -12,6 +12,7 @@
 #include "app/shell/ysgc.h"
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "platform/db/keys.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/foldertree.h"
 #include "schema/newdb.h"
@@ -130,16 +131,6 @@ std::unique_ptr<OtherInstallation> otherInstallation(const QStringList& statemen
     other->backup = other->folder.filePath("kelb.vqb");
     c.copyTo(other->backup, false);
     return other;
-}
-
-bool opensWith(const QString& file, const QString& key) {
-    try {
-        db::Connection c;
-        c.open(file, key);
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
 }
 
 // Every file below the folder, recursively, hidden ones included.
@@ -508,15 +499,15 @@ TEST_F(MaintenanceTest, AnotherInstallationsBackupIsRestoredWithItsDatabasePassw
     EXPECT_EQ(dumpAll(db.conn()), a->rows);
     EXPECT_EQ(goodsName("B1"), "");
     expectDataModuleWorks("A1");
-    EXPECT_TRUE(opensWith(paths::databaseFile(), installationKey()));
-    EXPECT_FALSE(opensWith(paths::databaseFile(), a->key));
+    EXPECT_TRUE(db::opensWithKey(paths::databaseFile(), installationKey()));
+    EXPECT_FALSE(db::opensWithKey(paths::databaseFile(), a->key));
     EXPECT_EQ(db.scalar("pragma journal_mode").toString(), "delete");
     EXPECT_EQ(db.scalar("pragma quick_check").toString(), "ok");
     EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
     EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
     // The chosen file is never written: it still opens with its own key only.
     EXPECT_EQ(fileHash(a->backup), backupBefore);
-    EXPECT_TRUE(opensWith(a->backup, a->key));
+    EXPECT_TRUE(db::opensWithKey(a->backup, a->key));
     // From now on this installation's own backups restore without a question.
     QTemporaryDir folder;
     const QString own = backupInto(folder.path());
@@ -619,7 +610,7 @@ TEST_F(MaintenanceTest, AnotherInstallationsBackupIsRefusedWithoutItsPasswordOrW
         EXPECT_EQ(fileHash(paths::databaseFile()), before) << "the database is byte for byte as it was";
         EXPECT_EQ(fileHash(a->backup), backupBefore);
         EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
-        EXPECT_TRUE(opensWith(paths::databaseFile(), ownKey));
+        EXPECT_TRUE(db::opensWithKey(paths::databaseFile(), ownKey));
         EXPECT_EQ(goodsName("B1"), "本机的药品");
     }
     expectDataModuleWorks("B1");

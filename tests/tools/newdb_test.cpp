@@ -2,6 +2,7 @@
 #include "platform/core/installation.h"
 #include "platform/core/password.h"
 #include "platform/db/connection.h"
+#include "platform/db/keys.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -176,16 +177,6 @@ QString settingsKey(const QString& home) {
     return kelb::InstallationSettings::load(home + "/kelb-install.conf").databaseKey;
 }
 
-bool opensWith(const QString& file, const QString& key) {
-    try {
-        kelb::db::Connection c;
-        c.open(file, key);
-        return true;
-    } catch (const kelb::db::DbError&) {
-        return false;
-    }
-}
-
 // The tool run by a person at a terminal: stdin, stdout and stderr on a pseudo-terminal, or stdout and
 // stderr sent to files (a log) while the person still types at the terminal. Each step waits for a text on
 // the terminal and answers it with a line.
@@ -290,8 +281,9 @@ TEST(NewDbTool, TakesTheDatabasePasswordOfAnEarlierInstallation) {
             {{"KELB_HOME", b.path()}, {"KELB_INITIAL_PASSWORD", kPassword}, {"KELB_DATABASE_KEY", c.given}});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(settingsKey(b.path()), aKey);
-        EXPECT_TRUE(opensWith(b.filePath("data/kelb.vqd"), aKey));
-        EXPECT_TRUE(opensWith(backup, settingsKey(b.path()))) << "A's backups open in B as they are";
+        EXPECT_TRUE(kelb::db::opensWithKey(b.filePath("data/kelb.vqd"), aKey));
+        EXPECT_TRUE(kelb::db::opensWithKey(backup, settingsKey(b.path())))
+            << "A's backups open in B as they are";
         // Without a person at a terminal it is not shown; the tool says where to find it.
         EXPECT_FALSE(r.out.contains(aKey));
         EXPECT_FALSE(r.err.contains(aKey));
@@ -345,7 +337,7 @@ TEST(NewDbTool, RefusesAGivenPasswordThatDiffersFromTheOneInTheSettingsFile) {
                                          {"KELB_INITIAL_PASSWORD", kPassword},
                                          {"KELB_DATABASE_KEY", "keptkey12345"}});
     ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
-    EXPECT_TRUE(opensWith(home.filePath("data/kelb.vqd"), "keptkey12345"));
+    EXPECT_TRUE(kelb::db::opensWithKey(home.filePath("data/kelb.vqd"), "keptkey12345"));
 }
 
 TEST(NewDbTool, AtATerminalAsksForAnEarlierPasswordAndShowsTheOneItUsesOnce) {
@@ -376,7 +368,7 @@ TEST(NewDbTool, AtATerminalAsksForAnEarlierPasswordAndShowsTheOneItUsesOnce) {
             EXPECT_EQ(key, c.expectedKey);
         }
         EXPECT_EQ(r.terminal.count(kKeyQuestion), c.questions);
-        EXPECT_TRUE(opensWith(home.filePath("data/kelb.vqd"), key));
+        EXPECT_TRUE(kelb::db::opensWithKey(home.filePath("data/kelb.vqd"), key));
         // Shown once, with the advice to keep it apart from the backups; the super user's password never.
         EXPECT_EQ(r.terminal.count(kShownKey + key), 1) << r.terminal.toStdString();
         for (const char* advice : {"抄写", "与备份分开", "每一个备份"})

@@ -1,8 +1,11 @@
 #pragma once
-// Re-encrypting a database file under another key.
+// Which key opens a database file, and re-encrypting one under another key.
 #include "platform/db/connection.h"
 
 namespace kelb::db {
+
+// True when the file is a database that opens with the key. A file that does not is left as it was.
+bool opensWithKey(const QString& file, const QString& key);
 
 // Rewrites every page of the open database under `key` (the engine does it in one transaction, so the
 // file holds either key whole). The connection keeps the old key for its copies: close it and open the

@@ -1,9 +1,19 @@
-#include "platform/db/rekey.h"
+#include "platform/db/keys.h"
 
 #define SQLITE_HAS_CODEC 1 // declares the engine's key routines
 #include <sqlite3.h>
 
 namespace kelb::db {
+
+bool opensWithKey(const QString& file, const QString& key) {
+    try {
+        Connection c;
+        c.open(file, key);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
 
 void rekey(Connection& conn, const QString& key) {
     if (!conn.isOpen()) throw DbError(QStringLiteral("数据库没有打开，不能更换密码"));
