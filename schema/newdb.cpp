@@ -21,6 +21,8 @@ using db::DbError;
 namespace {
 
 const QString kSuperUser = QStringLiteral("超级用户");
+const QString kMalformedKey =
+    QStringLiteral("数据库密码的格式不对：应是12位小写字母和数字，没有创建数据库。");
 
 void seed(db::Connection& conn, const QString& password, const QString& orgName) {
     conn.exec(QStringLiteral("insert into \"操作人员\" (\"操作人员\", \"操作密码\") values (:czry, :czmm)"),
@@ -124,10 +126,12 @@ void createDatabase(const QString& file, const QString& key, const QString& init
 }
 
 InstallResult createInstallation(const QString& programFolder, const QString& initialPassword,
-                                 const QString& orgName) {
+                                 const QString& orgName, const QString& databaseKey) {
     if (!QFileInfo(programFolder).isDir())
         throw DbError(QStringLiteral("程序文件夹不存在：%1").arg(programFolder));
     if (initialPassword.trimmed().isEmpty()) throw DbError(QStringLiteral("超级用户的初始密码不能为空"));
+    const QString givenKey = normalizedDatabaseKey(databaseKey);
+    if (!databaseKey.isEmpty() && givenKey.isEmpty()) throw DbError(kMalformedKey);
 
     InstallResult result;
     result.databaseFile = below(programFolder, paths::databaseFile());
@@ -139,10 +143,15 @@ InstallResult createInstallation(const QString& programFolder, const QString& in
     const std::optional<QByteArray> before = readIfExists(result.settingsFile);
     InstallationSettings settings;
     if (before) settings = InstallationSettings::load(result.settingsFile);
+    if (!givenKey.isEmpty() && !settings.databaseKey.isEmpty() && settings.databaseKey != givenKey)
+        throw DbError(
+            QStringLiteral("安装设置文件 %1 中已有另一个数据库密码，没有创建数据库。\n"
+                           "这个密码能打开用它做的备份：请先把该文件移走（妥善保存），再重新建立数据库。")
+                .arg(result.settingsFile));
     result.keyReused = !settings.databaseKey.isEmpty();
     bool wroteSettings = false;
     if (!result.keyReused) {
-        settings.databaseKey = generateDatabaseKey();
+        settings.databaseKey = givenKey.isEmpty() ? generateDatabaseKey() : givenKey;
         if (settings.autoBackupFolder.isEmpty())
             settings.autoBackupFolder = InstallationSettings::defaultAutoBackupFolder();
         if (!settings.save(result.settingsFile)) {
@@ -162,6 +171,7 @@ InstallResult createInstallation(const QString& programFolder, const QString& in
         if (wroteSettings) restoreSettings(result.settingsFile, before);
         throw;
     }
+    result.databaseKey = settings.databaseKey;
     return result;
 }
 

@@ -17,14 +17,18 @@ void createDatabase(const QString& file, const QString& key, const QString& init
 struct InstallResult {
     QString databaseFile;   // <program>/data/kelb.vqd
     QString settingsFile;   // the installation settings file holding the key
+    QString databaseKey;    // the key the database is encrypted with (for the one showing at set-up)
     bool keyReused = false; // an existing settings file already held a key, which the new database uses
 };
 
-// Sets up an installation in programFolder: the installation settings with a freshly generated key (an
-// existing key is kept, so that backups made under it stay readable), the data folder and the database.
-// Refuses when the database file exists. On failure the settings file is as it was before and no
-// database file or new data folder is left. Throws db::DbError.
+// Sets up an installation in programFolder: the installation settings, the data folder and the database.
+// The key is `databaseKey` when one is given (the database password of an earlier installation, so that
+// its backups open here as they are: it must have the form of a key, see normalizedDatabaseKey), else the
+// key an existing settings file holds (backups made under it stay readable), else a freshly generated one.
+// Refuses, before anything is written, when the database file exists, the given key is malformed, or an
+// existing settings file holds another key than the given one. On failure the settings file is as it was
+// before and no database file or new data folder is left. Throws db::DbError.
 InstallResult createInstallation(const QString& programFolder, const QString& initialPassword,
-                                 const QString& orgName = {});
+                                 const QString& orgName = {}, const QString& databaseKey = {});
 
 } // namespace kelb::schema

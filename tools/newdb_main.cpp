@@ -1,14 +1,19 @@
-// kelb-newdb: sets up a new installation (settings with a random database key, data/kelb.vqd with every
-// table and the seed rows) in the program folder (KELB_HOME or the executable's folder). The initial
-// password of 超级用户 comes from KELB_INITIAL_PASSWORD or is asked twice on the terminal; neither it nor the
-// key is ever printed. The organisation's name (shown in the caption and on prints; may be left empty) comes
-// from KELB_ORG_NAME or is asked on the terminal.
+// kelb-newdb: sets up a new installation (settings with the database key, data/kelb.vqd with every table
+// and the seed rows) in the program folder (KELB_HOME or the executable's folder). The database key (the
+// database password that opens every backup) is that of an earlier installation when one is given in
+// KELB_DATABASE_KEY or typed at the question on the terminal, else the key of a settings file already in
+// the folder, else a new random one. It is shown once, on the terminal itself (never on the output streams,
+// which may go to a log). The initial password of 超级用户 comes from KELB_INITIAL_PASSWORD or is asked twice
+// on the terminal and is never printed. The organisation's name (shown in the caption and on prints; may
+// be left empty) comes from KELB_ORG_NAME or is asked on the terminal.
+#include "platform/core/installation.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "schema/newdb.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -62,11 +67,8 @@ std::optional<QString> initialPassword() {
     return first;
 }
 
-// The organisation's name: KELB_ORG_NAME when set (also empty), else asked on a terminal, else empty.
-std::optional<QString> orgName() {
-    if (qEnvironmentVariableIsSet("KELB_ORG_NAME")) return qEnvironmentVariable("KELB_ORG_NAME");
-    if (!::isatty(STDIN_FILENO)) return QString();
-    const QString prompt = QStringLiteral("使用单位名称（可留空，以后在“用户信息”中修改）：");
+// One visible line from the terminal; nullopt at end of input.
+std::optional<QString> askLine(const QString& prompt) {
     std::fputs(prompt.toUtf8().constData(), stderr);
     std::fflush(stderr);
     std::string line;
@@ -74,10 +76,72 @@ std::optional<QString> orgName() {
     return QString::fromLocal8Bit(line.c_str()).trimmed();
 }
 
+const QString kMalformedKey = QStringLiteral("数据库密码的格式不对：应是12位小写字母和数字。");
+
+// The key of an earlier installation to reuse: KELB_DATABASE_KEY when set, else asked on a terminal (an
+// empty answer, like no terminal, gives an empty key: the settings file's own or a new random one).
+// nullopt when the given key is malformed or the input ended.
+std::optional<QString> reusedKey(const QString& settingsFile) {
+    const QString fromEnvironment = qEnvironmentVariable("KELB_DATABASE_KEY");
+    if (!fromEnvironment.isEmpty()) {
+        const QString key = kelb::normalizedDatabaseKey(fromEnvironment);
+        if (key.isEmpty()) {
+            say(stderr, kMalformedKey + QStringLiteral("（KELB_DATABASE_KEY）没有创建数据库。"));
+            return std::nullopt;
+        }
+        return key;
+    }
+    if (!::isatty(STDIN_FILENO)) return QString();
+    if (!kelb::InstallationSettings::load(settingsFile).databaseKey.isEmpty()) {
+        say(stderr, QStringLiteral("沿用程序文件夹中安装设置文件里的数据库密码。"));
+        return QString();
+    }
+    for (;;) {
+        const auto answer =
+            askLine(QStringLiteral("如果要沿用原来安装的数据库密码（用它才能打开原来的备份），请输入它；\n"
+                                   "直接按回车则生成新的数据库密码："));
+        if (!answer) return std::nullopt;
+        if (answer->isEmpty()) return QString();
+        const QString key = kelb::normalizedDatabaseKey(*answer);
+        if (!key.isEmpty()) return key;
+        say(stderr, kMalformedKey);
+    }
+}
+
+// Shows the key once, on the controlling terminal, with the advice to keep it. Without a person at a
+// terminal it is not shown at all: it stays in the settings file, and 超级用户 can look it up in the program.
+void showKey(const QString& key) {
+    const int tty = ::isatty(STDIN_FILENO) ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    if (tty < 0) {
+        say(stderr,
+            QStringLiteral("数据库密码保存在安装设置文件中，这里没有显示：请以超级用户登录，在“数据备份”"
+                           "窗口中点“数据库密码”查看，抄下后与备份分开保管。"));
+        return;
+    }
+    const QByteArray text =
+        QStringLiteral("\n本安装的数据库密码：%1\n"
+                       "请把它抄写下来，与备份分开妥善保管：它能打开本安装的每一个备份（自动备份也一样），"
+                       "电脑损坏或换用新电脑时，要用它和备份文件恢复数据。\n"
+                       "以后只有超级用户在“数据备份”窗口中再次输入自己的密码后才能再看到它。\n\n")
+            .arg(key)
+            .toUtf8();
+    [[maybe_unused]] const ssize_t written = ::write(tty, text.constData(), size_t(text.size()));
+    ::close(tty);
+}
+
+// The organisation's name: KELB_ORG_NAME when set (also empty), else asked on a terminal, else empty.
+std::optional<QString> orgName() {
+    if (qEnvironmentVariableIsSet("KELB_ORG_NAME")) return qEnvironmentVariable("KELB_ORG_NAME");
+    if (!::isatty(STDIN_FILENO)) return QString();
+    return askLine(QStringLiteral("使用单位名称（可留空，以后在“用户信息”中修改）："));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const std::optional<QString> key = reusedKey(kelb::paths::installationFile());
+    if (!key) return 1;
     const std::optional<QString> password = initialPassword();
     if (!password) return 1;
     if (password->trimmed().isEmpty()) {
@@ -88,8 +152,9 @@ int main(int argc, char** argv) {
     if (!organisation) return 1;
     try {
         const auto result =
-            kelb::schema::createInstallation(kelb::paths::programFolder(), *password, *organisation);
+            kelb::schema::createInstallation(kelb::paths::programFolder(), *password, *organisation, *key);
         say(stdout, QStringLiteral("已创建数据库：%1").arg(result.databaseFile));
+        showKey(result.databaseKey);
         return 0;
     } catch (const kelb::db::DbError& e) {
         say(stderr, e.message());

@@ -52,6 +52,8 @@ template <class T> T* Program::create() {
 
 bool Program::start() {
     QCoreApplication::setApplicationName(QStringLiteral("澄岭门诊收费管理系统"));
+    // Calendars, month and day names speak Chinese whatever the machine's own locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtTranslation();
     ui::applySkin(m_app);
 

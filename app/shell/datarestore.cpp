@@ -2,6 +2,7 @@
 
 #include "app/shell/kelbdm.h"
 #include "app/shell/maintenance.h"
+#include "app/shell/passwordquestion.h"
 #include "platform/core/paths.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -36,7 +37,13 @@ void TrestoreForm::run() {
         ui::refuse("还原文件名称不能为空！");
     }
     try {
-        maintenance::restore(kelbDM(), Edit1->text());
+        maintenance::restore(kelbDM(), Edit1->text(), [this] {
+            return askPassword(
+                windowTitle(),
+                QStringLiteral("所选备份文件不是用本安装的数据库密码加密的，可能是另一台电脑（另一个安装）"
+                               "做的备份。\n请输入做这个备份的那个安装的数据库密码："),
+                this);
+        });
     } catch (const maintenance::Error& e) {
         ui::refuse(e.message());
     }

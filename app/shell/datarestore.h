@@ -1,6 +1,7 @@
 #pragma once
 // The restore: the file box, a file dialog for "*.vqb" backups, and "恢复", which checks the chosen file and
-// only then puts it in place of the database.
+// only then puts it in place of the database. A backup made by another installation is taken once the
+// operator gives that installation's database password.
 #include "app/shell/pathform.h"
 
 namespace kelb {

@@ -3,7 +3,9 @@
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -45,12 +47,10 @@ TkelbDMForm::~TkelbDMForm() {
 
 void TkelbDMForm::openDatabase() {
     closeDatabase();
-    const InstallationSettings settings = InstallationSettings::load(paths::installationFile());
-    if (settings.databaseKey.isEmpty())
-        throw db::DbError(QStringLiteral("找不到数据库密码设置：%1").arg(paths::installationFile()));
+    const QString key = installationDatabaseKey();
     keepPrivate(paths::dataFolder(), 0700);
     keepPrivate(paths::databaseFile(), 0600);
-    mainADOC.open(paths::databaseFile(), settings.databaseKey);
+    mainADOC.open(paths::databaseFile(), key);
 }
 
 void TkelbDMForm::closeDatabase() {
@@ -70,5 +70,18 @@ TkelbDMForm& kelbDM() {
 }
 
 void setKelbDM(TkelbDMForm* dm) { g_dm = dm; }
+
+QString installationDatabaseKey() {
+    const QString file = QDir::toNativeSeparators(paths::installationFile());
+    const QString remedy = QStringLiteral("\n如果这是一个新的安装，请先用 kelb-newdb "
+                                          "建立数据库；如果数据库是从别处搬来的，请把原来的安装设置文件"
+                                          " kelb-install.conf 放回程序文件夹（data 文件夹所在的文件夹）。");
+    if (!QFileInfo::exists(paths::installationFile()))
+        throw db::DbError(QStringLiteral("找不到安装设置文件：%1").arg(file) + remedy);
+    const QString key = InstallationSettings::load(paths::installationFile()).databaseKey;
+    if (key.isEmpty())
+        throw db::DbError(QStringLiteral("安装设置文件中没有数据库密码：%1").arg(file) + remedy);
+    return key;
+}
 
 } // namespace kelb

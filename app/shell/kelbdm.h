@@ -13,7 +13,8 @@ public:
     TkelbDMForm& operator=(const TkelbDMForm&) = delete;
 
     // Opens data/kelb.vqd below the program's folder with the installation's key. Throws db::DbError with the
-    // engine's text when the file is missing, the key is wrong or the settings hold no key.
+    // engine's text when the file is missing or the key is wrong, and installationDatabaseKey()'s when the
+    // settings hold no key.
     void openDatabase();
     // Closes every dataset and the connection.
     void closeDatabase();
@@ -242,5 +243,9 @@ private:
 // The data module of the running program (or of the running test).
 TkelbDMForm& kelbDM();
 void setKelbDM(TkelbDMForm* dm);
+
+// The database key of the installation settings file. Throws db::DbError saying what to do when the file
+// is missing or holds no key.
+QString installationDatabaseKey();
 
 } // namespace kelb

@@ -2,6 +2,7 @@
 
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "platform/db/keys.h"
 #include "schema/compare.h"
 #include "schema/tables.h"
 
@@ -19,13 +20,6 @@ std::function<void(Stage)> g_beforeRename;
 
 const QString kCompactFailed =
     QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
-
-QString installationKey() {
-    const QString key = InstallationSettings::load(paths::installationFile()).databaseKey;
-    if (key.isEmpty())
-        throw db::DbError(QStringLiteral("找不到数据库密码设置：%1").arg(paths::installationFile()));
-    return key;
-}
 
 bool samePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -72,6 +66,53 @@ void checkOurDatabase(const QString& file, const QString& key) {
     }
 }
 
+// A file that is an unencrypted database is no backup of any installation of ours.
+bool isPlainDatabase(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+const QString kWrongPassword = QStringLiteral("输入的数据库密码打不开所选的备份文件，数据没有恢复。\n"
+                                              "请核对做这个备份的那台电脑（那个安装）的数据库密码后再试。");
+
+// The copy of a backup that did not open with this installation's key: when it is another installation's
+// backup and the operator gives that installation's database password, re-encrypts the copy to `key` and
+// checks it as our own. False when there is nothing to ask or the operator cancels (the caller refuses the
+// file as before); throws Error when the password is wrong or the re-encrypted copy is not ours. The caller
+// removes the copy after a failure.
+bool takeOtherInstallationsBackup(const QString& copy, const QString& key,
+                                  const AskBackupPassword& askPassword) {
+    if (!askPassword || db::opensWithKey(copy, key) || isPlainDatabase(copy)) return false;
+    const std::optional<QString> typed = askPassword();
+    if (!typed) return false;
+    const QString otherKey = normalizedDatabaseKey(*typed);
+    if (otherKey.isEmpty())
+        throw Error(Failure::WrongPassword,
+                    QStringLiteral("数据库密码应是12位小写字母和数字，数据没有恢复。"));
+    try {
+        db::Connection c;
+        try {
+            c.open(copy, otherKey);
+        } catch (const db::DbError&) {
+            throw Error(Failure::WrongPassword, kWrongPassword);
+        }
+        // The mode of the backup itself, before this open switched the copy: the check below sees only that.
+        if (c.journalModeAtOpen() != QLatin1String("delete"))
+            throw db::DbError(
+                QStringLiteral("文件使用的日志模式（%1）不是本系统数据库的模式").arg(c.journalModeAtOpen()));
+        db::rekey(c, key);
+        c.close();
+        checkOurDatabase(copy, key);
+    } catch (const Error&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw Error(
+            Failure::NotOurDatabase,
+            QStringLiteral("所选文件不是本系统的数据库备份，数据没有恢复。\n（%1）").arg(e.message()));
+    }
+    return true;
+}
+
 QString restoreTempFile() {
     return paths::dataFolder() + QStringLiteral("/kelb.vqd.restore");
 }
@@ -100,7 +141,7 @@ QString backup(TkelbDMForm& dm, const QString& folder) {
     return target;
 }
 
-void restore(TkelbDMForm& dm, const QString& file) {
+void restore(TkelbDMForm& dm, const QString& file, const AskBackupPassword& askPassword) {
     const QFileInfo info(file);
     const QString shown = QDir::toNativeSeparators(file);
     if (info.isDir())
@@ -111,7 +152,7 @@ void restore(TkelbDMForm& dm, const QString& file) {
     if (samePath(file, paths::databaseFile()))
         throw Error(Failure::IsDatabase,
                     QStringLiteral("所选文件就是正在使用的数据库文件，不能用它恢复数据。"));
-    const QString key = installationKey();
+    const QString key = installationDatabaseKey();
 
     // Check the very bytes that will be put in place: a copy beside the database. What an interrupted
     // restore left there goes first.
@@ -125,10 +166,20 @@ void restore(TkelbDMForm& dm, const QString& file) {
     try {
         checkOurDatabase(temp, key);
     } catch (const db::DbError& e) {
-        db::removeWithJournals(temp);
-        throw Error(Failure::NotOurDatabase, QStringLiteral("所选文件不是本系统的数据库备份，或不是用本系统的"
-                                                            "数据库密码加密的，数据没有恢复。\n%1\n（%2）")
-                                                 .arg(shown, e.message()));
+        bool taken = false;
+        try {
+            taken = takeOtherInstallationsBackup(temp, key, askPassword);
+        } catch (...) {
+            db::removeWithJournals(temp);
+            throw;
+        }
+        if (!taken) {
+            db::removeWithJournals(temp);
+            throw Error(Failure::NotOurDatabase,
+                        QStringLiteral("所选文件不是本系统的数据库备份，或不是用本系统的"
+                                       "数据库密码加密的，数据没有恢复。\n%1\n（%2）")
+                            .arg(shown, e.message()));
+        }
     }
 
     dm.closeDatabase();
@@ -140,7 +191,7 @@ void restore(TkelbDMForm& dm, const QString& file) {
 }
 
 void compact(TkelbDMForm& dm) {
-    const QString key = installationKey();
+    const QString key = installationDatabaseKey();
     const QString database = paths::databaseFile();
     const QString compacted = paths::compactedFile();
     dm.closeDatabase();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace kelb::maintenance {
 
@@ -17,6 +18,7 @@ enum class Failure {
     Missing,        // restore: no such file
     IsDatabase,     // restore: the file is the database itself
     NotOurDatabase, // restore: the file does not open with this installation's key or lacks our tables
+    WrongPassword,  // restore: the database password given for another installation's backup does not open it
     CompactFailed,  // compaction: the engine could not write a complete compacted copy
     ReplaceFailed,  // restore or compaction: the new file could not be put in place
 };
@@ -38,11 +40,17 @@ QString backupFile(const QString& folder);
 // when missing; any other folder must exist. Returns the file written.
 QString backup(TkelbDMForm& dm, const QString& folder);
 
+// Asks for the database password of the installation that made a backup; nullopt when the operator cancels.
+using AskBackupPassword = std::function<std::optional<QString>()>;
+
 // Replaces the database with the backup `file`: the file is copied beside the database, checked (it must
 // open with this installation's key and hold every table of ours with its columns, intact), and only then
-// renamed over the database while the connection is closed. The connection is open again afterwards,
-// whether or not the restore succeeded; on failure the database is unchanged.
-void restore(TkelbDMForm& dm, const QString& file);
+// renamed over the database while the connection is closed. A copy that does not open with this
+// installation's key is taken for another installation's backup: `askPassword` (when given) is asked for
+// that installation's database password, the copy is opened with it and re-encrypted to this
+// installation's key, and then checked as above; the file chosen is never written. The connection is open
+// again afterwards, whether or not the restore succeeded; on failure the database is unchanged.
+void restore(TkelbDMForm& dm, const QString& file, const AskBackupPassword& askPassword = {});
 
 // Compacts the database into data/kelb1.vqd under the same key (a leftover kelb1.vqd is removed first),
 // checks that the copy holds as many rows in every table, and renames it over the database. The

@@ -45,12 +45,17 @@ PathForm::PathForm(const Captions& captions, QWidget* parent) : QDialog(parent) 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addLayout(path);
-    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn3}, ui::Align::Centre));
+    m_buttons = ui::buttonRow({BitBtn1, BitBtn3}, ui::Align::Centre);
+    layout->addLayout(m_buttons);
     setFixedSize(460, 180);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { run(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { choose(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PathForm::addButton(QPushButton* button) {
+    m_buttons->insertWidget(m_buttons->indexOf(BitBtn3), button);
 }
 
 void PathForm::prepare() {

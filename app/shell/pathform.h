@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,11 @@ protected:
 
     virtual void run() = 0;    // BitBtn1
     virtual void choose() = 0; // BitBtn2
+    // Puts a further button of the form in the row, before 取消.
+    void addButton(QPushButton* button);
+
+private:
+    QHBoxLayout* m_buttons;
 };
 
 } // namespace kelb

@@ -90,4 +90,12 @@ QString generateDatabaseKey() {
     return key;
 }
 
+QString normalizedDatabaseKey(const QString& typed) {
+    const QString key = typed.trimmed().toLower();
+    if (key.size() != 12) return {};
+    for (QChar c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
+    return key;
+}
+
 } // namespace kelb

@@ -20,4 +20,8 @@ struct InstallationSettings {
 // Twelve random lower-case letters and digits from the system's cryptographic source.
 QString generateDatabaseKey();
 
+// The database password as the clinic wrote it down: blanks around it are dropped and capitals read as the
+// lower-case letters every key is made of. Empty when what remains is not twelve letters and digits.
+QString normalizedDatabaseKey(const QString& typed);
+
 } // namespace kelb

@@ -1,6 +1,7 @@
 #include "platform/ui/dateedit.h"
 
 #include "platform/core/clock.h"
+#include "platform/ui/calendar.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -53,6 +54,7 @@ DateEdit::DateEdit(QWidget* parent)
     auto* popupLayout = new QHBoxLayout(m_popup.get());
     popupLayout->setContentsMargins(1, 1, 1, 1);
     m_calendar = new QCalendarWidget(m_popup.get());
+    useChineseHeadings(m_calendar);
     popupLayout->addWidget(m_calendar);
 
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::onEdited);

@@ -4,6 +4,7 @@
 #include "app/shell/datarestore.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/openers.h"
+#include "app/shell/passwordquestion.h"
 #include "app/shell/registershell.h"
 #include "app/shell/selectdirecory.h"
 #include "app/shell/sjql.h"
@@ -11,6 +12,7 @@
 #include "app/shell/ysgc.h"
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "platform/db/keys.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/foldertree.h"
 #include "schema/newdb.h"
@@ -20,13 +22,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -103,6 +106,40 @@ void fillRow(TestDatabase& db, const schema::Table& t, int n) {
         }
     }
     db.insert(t.name, v);
+}
+
+// Another installation, as on another machine: its own program folder and key, rows of its own, and a
+// backup of its database as its 数据备份 writes it.
+struct OtherInstallation {
+    QTemporaryDir folder;
+    QString key;
+    QString backup;
+    QString rows; // dumpAll of its database
+};
+
+std::unique_ptr<OtherInstallation> otherInstallation(const QStringList& statements = {}) {
+    auto other = std::make_unique<OtherInstallation>();
+    const schema::InstallResult made = schema::createInstallation(other->folder.path(), "a-pass", "甲机诊所");
+    other->key = made.databaseKey;
+    db::Connection c;
+    c.open(made.databaseFile, other->key);
+    c.exec("insert into [商品信息] ([商品编号],[商品名称],[禁用],[库存数量]) values "
+           "('A1','甲机的药品','否',12)");
+    for (const QString& statement : statements)
+        c.exec(statement);
+    other->rows = dumpAll(c);
+    other->backup = other->folder.filePath("kelb.vqb");
+    c.copyTo(other->backup, false);
+    return other;
+}
+
+// Every file below the folder, recursively, hidden ones included.
+QStringList filesBelow(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
 }
 
 // A new database of ours under `key`, changed by the statements.
@@ -252,7 +289,8 @@ struct RestoreRefusal {
     // Prepares the case and returns the text for the file box.
     std::function<QString(const QString& scratch)> box;
     maintenance::Failure failure;
-    const char* says = ""; // a part of the message that names the cause
+    const char* says = "";     // a part of the message that names the cause
+    bool asksPassword = false; // the window asks for another installation's database password (cancelled)
 };
 
 TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
@@ -275,11 +313,19 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
              f.write(QByteArray(8192, 'x'));
              return f.fileName();
          },
-         maintenance::Failure::NotOurDatabase},
+         maintenance::Failure::NotOurDatabase, "", true},
         {"our database under another key",
          [](const QString& s) {
              schema::createDatabase(s + "/other.vqb", "otherkey1234", "pw");
              return s + "/other.vqb";
+         },
+         maintenance::Failure::NotOurDatabase, "", true},
+        {"an unencrypted database, which no installation of ours makes",
+         [](const QString& s) {
+             QFile f(s + "/plain.vqb");
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0'));
+             return f.fileName();
          },
          maintenance::Failure::NotOurDatabase},
         {"a database of our key without our tables",
@@ -326,8 +372,8 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
              return s + "/pipe.vqb";
          },
          maintenance::Failure::CopyFailed, "不是普通文件"},
-        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); }, maintenance::Failure::CopyFailed,
-         "不是普通文件"},
+        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+         maintenance::Failure::CopyFailed, "不是普通文件"},
         {"a link to a device",
          [](const QString& s) {
              QFile::link("/dev/zero", s + "/zero.vqb");
@@ -354,7 +400,9 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
         showForm(form);
         form.Edit1->setText(box);
         prompts.clear();
+        if (c.asksPassword) modals.then<PasswordQuestion>([](PasswordQuestion& q) { q.BitBtn2->click(); });
         form.BitBtn1->click();
+        EXPECT_TRUE(modals.done());
         ASSERT_EQ(prompts.shown().size(), 1u);
         EXPECT_NE(prompts.last(), kRestoreDone);
         EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
@@ -423,6 +471,256 @@ TEST_F(MaintenanceTest, RestoreFailingBeforeTheRenameLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
     expectDataModuleWorks("0002");
     form.reject();
+}
+
+// --- another installation's backup -----------------------------------------------------------------
+
+TEST_F(MaintenanceTest, AnotherInstallationsBackupIsRestoredWithItsDatabasePassword) {
+    addGoods("B1", "本机的药品");
+    const auto a = otherInstallation();
+    const QByteArray backupBefore = fileHash(a->backup);
+    TrestoreForm form;
+    showForm(form);
+    form.Edit1->setText(a->backup);
+    prompts.clear();
+    modals.then<PasswordQuestion>([&](PasswordQuestion& q) {
+        EXPECT_EQ(q.windowTitle(), "数据恢复");
+        EXPECT_TRUE(q.Label1->text().contains("另一台电脑")) << q.Label1->text().toStdString();
+        EXPECT_EQ(q.Edit1->echoMode(), QLineEdit::Password);
+        // As written down on paper: in capitals, with a blank before it.
+        QTest::keyClicks(q.Edit1, " " + a->key.toUpper());
+        QTest::keyClick(q.Edit1, Qt::Key_Return);
+    });
+    form.BitBtn1->click();
+    EXPECT_TRUE(modals.done());
+    ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
+    EXPECT_FALSE(form.isVisible());
+    // Every row of the other installation is here, and the database is this installation's again.
+    EXPECT_EQ(dumpAll(db.conn()), a->rows);
+    EXPECT_EQ(goodsName("B1"), "");
+    expectDataModuleWorks("A1");
+    EXPECT_TRUE(db::opensWithKey(paths::databaseFile(), installationKey()));
+    EXPECT_FALSE(db::opensWithKey(paths::databaseFile(), a->key));
+    EXPECT_EQ(db.scalar("pragma journal_mode").toString(), "delete");
+    EXPECT_EQ(db.scalar("pragma quick_check").toString(), "ok");
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    EXPECT_EQ(test::modeOf(paths::databaseFile()), 0600u);
+    // The chosen file is never written: it still opens with its own key only.
+    EXPECT_EQ(fileHash(a->backup), backupBefore);
+    EXPECT_TRUE(db::opensWithKey(a->backup, a->key));
+    // From now on this installation's own backups restore without a question.
+    QTemporaryDir folder;
+    const QString own = backupInto(folder.path());
+    const QString backedUp = dumpAll(db.conn());
+    maintenance::restore(db.dm(), own, [] {
+        ADD_FAILURE() << "asked for a password";
+        return std::optional<QString>();
+    });
+    EXPECT_EQ(dumpAll(db.conn()), backedUp);
+}
+
+struct OtherBackupRefusal {
+    const char* name;
+    QStringList changes;          // made to the other installation's database before its backup
+    std::optional<QString> typed; // the answer to the password question; nullopt: 取消
+    maintenance::Failure failure;
+    const char* says;
+};
+
+TEST_F(MaintenanceTest, AnotherInstallationsBackupIsRefusedWithoutItsPasswordOrWhenItIsNotOurs) {
+    addGoods("B1", "本机的药品");
+    const QString ownKey = installationKey();
+    const QString theirs = QStringLiteral("<their key>");
+    const OtherBackupRefusal cases[] = {
+        {"the question cancelled",
+         {},
+         std::nullopt,
+         maintenance::Failure::NotOurDatabase,
+         "不是用本系统的数据库密码加密的"},
+        {"a wrong password",
+         {},
+         QStringLiteral("zzzz0000zzzz"),
+         maintenance::Failure::WrongPassword,
+         "打不开"},
+        {"this installation's own password", {}, ownKey, maintenance::Failure::WrongPassword, "打不开"},
+        {"their password with a letter too many",
+         {},
+         theirs + "x",
+         maintenance::Failure::WrongPassword,
+         "12位"},
+        {"nothing typed", {}, QString(), maintenance::Failure::WrongPassword, "12位"},
+        {"a password with signs in it",
+         {},
+         QStringLiteral("abc'def;1234"),
+         maintenance::Failure::WrongPassword,
+         "12位"},
+        {"their backup with a table of its own",
+         {"create table [备用](x)"},
+         theirs,
+         maintenance::Failure::NotOurDatabase,
+         "多余的表：备用"},
+        {"their backup with a trigger",
+         {"create trigger wipe after insert on [单据汇总] begin delete from [客户]; end"},
+         theirs,
+         maintenance::Failure::NotOurDatabase,
+         "多余的触发器：wipe"},
+        {"their backup in write-ahead journal mode",
+         {"pragma journal_mode = wal"},
+         theirs,
+         maintenance::Failure::NotOurDatabase,
+         "日志模式（wal）"},
+    };
+    for (const OtherBackupRefusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = otherInstallation(c.changes);
+        std::optional<QString> typed = c.typed;
+        if (typed) typed->replace(theirs, a->key);
+        const QByteArray before = fileHash(paths::databaseFile());
+        const QByteArray backupBefore = fileHash(a->backup);
+        int asked = 0;
+        try {
+            maintenance::restore(db.dm(), a->backup, [&] {
+                ++asked;
+                return typed;
+            });
+            ADD_FAILURE() << "restored";
+        } catch (const maintenance::Error& e) {
+            EXPECT_EQ(e.failure(), c.failure);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+        }
+        EXPECT_EQ(asked, 1);
+
+        TrestoreForm form;
+        showForm(form);
+        form.Edit1->setText(a->backup);
+        prompts.clear();
+        modals.then<PasswordQuestion>([&](PasswordQuestion& q) {
+            if (!typed) return q.BitBtn2->click();
+            q.Edit1->setText(*typed);
+            q.BitBtn1->click();
+        });
+        form.BitBtn1->click();
+        EXPECT_TRUE(modals.done());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().contains(QString::fromUtf8(c.says))) << prompts.last().toStdString();
+        EXPECT_FALSE(prompts.last().contains(a->key));
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(form.isVisible()) << "the operator can choose again";
+        form.reject();
+        EXPECT_EQ(fileHash(paths::databaseFile()), before) << "the database is byte for byte as it was";
+        EXPECT_EQ(fileHash(a->backup), backupBefore);
+        EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+        EXPECT_TRUE(db::opensWithKey(paths::databaseFile(), ownKey));
+        EXPECT_EQ(goodsName("B1"), "本机的药品");
+    }
+    expectDataModuleWorks("B1");
+}
+
+TEST_F(MaintenanceTest, TheDatabasePasswordsStayInTheSettingsFileAndTheOneMessageThatShowsIt) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    const QString ownKey = installationKey();
+    addGoods("B1", "本机的药品");
+    const auto a = otherInstallation();
+
+    // A wrong try, then the right password; a backup and a compaction; the password shown once.
+    for (const QString& typed : {QStringLiteral("zzzz0000zzzz"), a->key}) {
+        TrestoreForm form;
+        showForm(form);
+        form.Edit1->setText(a->backup);
+        modals.then<PasswordQuestion>([&](PasswordQuestion& q) {
+            q.Edit1->setText(typed);
+            q.BitBtn1->click();
+        });
+        form.BitBtn1->click();
+    }
+    EXPECT_EQ(prompts.last(), kRestoreDone);
+    maintenance::backup(db.dm(), paths::defaultBackupFolder());
+    maintenance::compact(db.dm());
+    TbackupForm form;
+    showForm(form);
+    modals.then<PasswordQuestion>([](PasswordQuestion& q) {
+        q.Edit1->setText("a-pass"); // the restored operators are the other installation's
+        q.BitBtn1->click();
+    });
+    form.BitBtn4->click();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(modals.done());
+
+    int showing = 0;
+    for (const ui::PromptRequest& p : prompts.shown()) {
+        EXPECT_FALSE(p.text.contains(a->key)) << p.text.toStdString();
+        if (p.text.contains(ownKey)) ++showing;
+    }
+    EXPECT_EQ(showing, 1) << prompts.texts().join("\n").toStdString();
+    for (const QString& line : logged) {
+        EXPECT_FALSE(line.contains(ownKey)) << line.toStdString();
+        EXPECT_FALSE(line.contains(a->key)) << line.toStdString();
+    }
+    const QStringList files = filesBelow(db.folder());
+    EXPECT_GE(files.size(), 3) << "the settings file, the database and its backup";
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains(a->key.toUtf8())) << file.toStdString();
+        if (QFileInfo(file).fileName() != "kelb-install.conf") {
+            EXPECT_FALSE(bytes.contains(ownKey.toUtf8())) << file.toStdString();
+        }
+    }
+}
+
+// --- the database password shown to 超级用户 ----------------------------------------------------------
+
+TEST_F(MaintenanceTest, SuperUserSeesTheDatabasePasswordAfterTypingHisOwnAgain) {
+    const QString key = installationKey();
+    TbackupForm form;
+    showForm(form);
+    ASSERT_TRUE(form.BitBtn4->isVisible());
+    EXPECT_EQ(form.BitBtn4->text(), "数据库密码");
+
+    // Cancelled, then a wrong password: nothing shown.
+    modals.then<PasswordQuestion>([](PasswordQuestion& q) { q.BitBtn2->click(); });
+    form.BitBtn4->click();
+    EXPECT_TRUE(prompts.shown().empty());
+    modals.then<PasswordQuestion>([](PasswordQuestion& q) {
+        q.Edit1->setText("not-his");
+        q.BitBtn1->click();
+    });
+    form.BitBtn4->click();
+    ASSERT_EQ(prompts.texts(), QStringList{"密码不正确，不能查看数据库密码！"});
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+
+    prompts.clear();
+    modals.then<PasswordQuestion>([](PasswordQuestion& q) {
+        EXPECT_EQ(q.windowTitle(), "数据库密码");
+        EXPECT_EQ(q.Edit1->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(q.Edit1, test::kInitialPassword);
+        QTest::keyClick(q.Edit1, Qt::Key_Return);
+    });
+    form.BitBtn4->click();
+    EXPECT_TRUE(modals.done());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const ui::PromptRequest& shown = prompts.shown()[0];
+    EXPECT_EQ(shown.caption, "数据库密码");
+    EXPECT_TRUE(shown.text.contains(key));
+    for (const char* advice : {"抄写", "与备份分开", "每一个备份", "新电脑"})
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(advice))) << advice;
+    EXPECT_TRUE(form.isVisible()) << "the backup window stays";
+    form.reject();
+
+    // Another operator, even one allowed to back up, has no such button, nor the password by a click.
+    db.addOperator("甲", "pw");
+    db.signIn("甲");
+    TbackupForm theirs;
+    showForm(theirs);
+    EXPECT_FALSE(theirs.BitBtn4->isVisible());
+    prompts.clear();
+    theirs.BitBtn4->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"只有超级用户才能查看数据库密码！"});
+    EXPECT_EQ(modals.shownCount(), 3) << "no password question for him";
 }
 
 TEST_F(MaintenanceTest, WhatInterruptedRunsLeftIsRemovedByTheNextRun) {
@@ -596,8 +894,10 @@ TEST(MaintenanceChild, KilledBeforeRename) {
     dm.openDatabase();
     setKelbDM(&dm);
     maintenance::setBeforeRenameHook([](maintenance::Stage) { ::kill(::getpid(), SIGKILL); });
+    const QString theirKey = QString::fromLocal8Bit(qgetenv("KELB_MAINT_KEY"));
     if (what == "restore")
-        maintenance::restore(dm, QString::fromLocal8Bit(qgetenv("KELB_MAINT_FILE")));
+        maintenance::restore(dm, QString::fromLocal8Bit(qgetenv("KELB_MAINT_FILE")),
+                             [&] { return std::optional<QString>(theirKey); });
     else
         maintenance::compact(dm);
     ADD_FAILURE() << "not killed";
@@ -612,20 +912,33 @@ TEST_F(MaintenanceTest, KilledRestoreOrCompactionLeavesADatabaseWithEveryRow) {
             db.addGoods(QStringLiteral("B%1").arg(i), QStringLiteral("备份之后%1").arg(i));
     });
     const QString before = dumpAll(db.conn());
-    for (const char* what : {"restore", "compact"}) {
-        SCOPED_TRACE(what);
+    const QByteArray bytesBefore = fileHash(paths::databaseFile());
+    // Another installation's backup is killed after its copy has been re-encrypted to this installation's
+    // key and checked, just before the rename.
+    const auto other = otherInstallation();
+    struct Run {
+        const char* what;
+        QString file, key;
+    };
+    for (const Run& run :
+         {Run{"restore", file, {}}, Run{"restore", other->backup, other->key}, Run{"compact", {}, {}}}) {
+        SCOPED_TRACE(run.file.toStdString() + run.what);
         db.dm().closeDatabase();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KELB_HOME", db.folder());
-        env.insert("KELB_MAINT_CHILD", what);
-        env.insert("KELB_MAINT_FILE", file);
+        env.insert("KELB_MAINT_CHILD", run.what);
+        env.insert("KELB_MAINT_FILE", run.file);
+        env.insert("KELB_MAINT_KEY", run.key);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=MaintenanceChild.KilledBeforeRename"});
         ASSERT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+        if (QString(run.what) == "restore") {
+            EXPECT_EQ(fileHash(paths::databaseFile()), bytesBefore);
+        }
         db.dm().openDatabase();
         EXPECT_EQ(db.scalar("pragma quick_check").toString(), "ok");
         EXPECT_EQ(dumpAll(db.conn()), before);
@@ -636,6 +949,8 @@ TEST_F(MaintenanceTest, KilledRestoreOrCompactionLeavesADatabaseWithEveryRow) {
     maintenance::restore(db.dm(), file);
     EXPECT_EQ(db.count("商品信息"), 1);
     EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    maintenance::restore(db.dm(), other->backup, [&] { return std::optional<QString>(other->key); });
+    EXPECT_EQ(dumpAll(db.conn()), other->rows);
 }
 
 // --- clearing -----------------------------------------------------------------------------------

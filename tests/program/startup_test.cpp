@@ -1,13 +1,19 @@
 // Start-up and exit of the whole program: the road a newcomer takes from the first start to the backup.
 #include "app/shell/autobackup.h"
+#include "app/shell/gzrysingle.h"
 #include "app/shell/kelbdm.h"
 #include "app/shell/splash.h"
-#include "app/shell/gzrysingle.h"
 #include "app/shell/userinfo.h"
-#include "reference/spxxszs.h"
 #include "platform/core/clock.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/inputmethod.h"
+#include "reference/spxxszs.h"
 #include "tests/program/drive.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QProcess>
+#include <QSpinBox>
 
 #include <QFile>
 #include <QSettings>
@@ -80,6 +86,106 @@ TEST_F(StartupTest, WrongKeyShowsTheEnginesErrorAndNoLogin) {
     EXPECT_EQ(program.login(), nullptr);
     EXPECT_FALSE(program.dataModule()->mainADOC.isOpen());
     EXPECT_FALSE(anyWindowVisible());
+}
+
+TEST_F(StartupTest, AMissingSettingsFileSaysHowToMendIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* names;
+    } cases[] = {
+        {"no settings file", [] { QFile::remove(paths::installationFile()); }, "找不到安装设置文件"},
+        {"a settings file without the database password",
+         [] {
+             InstallationSettings s = InstallationSettings::load(paths::installationFile());
+             s.databaseKey.clear();
+             s.save(paths::installationFile());
+         },
+         "安装设置文件中没有数据库密码"},
+    };
+    const QString saved = db.folder() + "/saved.conf";
+    ASSERT_TRUE(QFile::copy(paths::installationFile(), saved));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        prompts.clear();
+        Program started{*qApp};
+        EXPECT_FALSE(started.start());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        const QString text = prompts.last();
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        for (const char* part : {c.names, "kelb-newdb", "kelb-install.conf", "放回程序文件夹"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(paths::installationFile())));
+        EXPECT_EQ(started.login(), nullptr);
+        EXPECT_FALSE(anyWindowVisible());
+        // Put back beside the data folder, the settings file is all it takes.
+        QFile::remove(paths::installationFile());
+        ASSERT_TRUE(QFile::copy(saved, paths::installationFile()));
+    }
+    EXPECT_TRUE(program.start());
+}
+
+// Run only as the child of the test below, in a process whose locale is C.
+TEST_F(StartupTest, ChildUnderACLocaleShowsChineseDates) {
+    if (qEnvironmentVariableIsEmpty("KELB_LOCALE_CHILD")) GTEST_SKIP() << "runs only as a child process";
+    ASSERT_EQ(QLocale::system().language(), QLocale::C) << "the machine's own locale is not Chinese";
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(QLocale().name(), "zh_CN");
+    ui::DateEdit box;
+    box.setDate(QDate(2026, 12, 26));
+    box.show();
+    box.showCalendar();
+    ASSERT_TRUE(box.isCalendarVisible());
+    QCalendarWidget* calendar = box.calendar();
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    auto* year = calendar->findChild<QToolButton*>("qt_calendar_yearbutton");
+    ASSERT_TRUE(month && year);
+    QApplication::processEvents();
+    EXPECT_EQ(year->text() + month->text(), "2026年12月");
+    EXPECT_LT(year->x(), month->x()) << "the year comes first";
+    QStringList days;
+    auto* view = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+    ASSERT_TRUE(view);
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        const QString day = view->model()->index(0, column).data().toString();
+        if (!day.isEmpty()) days << day;
+    }
+    EXPECT_EQ(days, QStringList({"一", "二", "三", "四", "五", "六", "日"}));
+    // The next page keeps the Chinese heading.
+    calendar->showNextMonth();
+    QApplication::processEvents();
+    EXPECT_EQ(year->text() + month->text(), "2027年1月");
+    // And so does a year typed into the year box, or left as it was.
+    auto* yearEdit = calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
+    ASSERT_TRUE(yearEdit);
+    for (int typed : {2025, 2025}) {
+        QTest::mouseClick(year, Qt::LeftButton);
+        ASSERT_TRUE(yearEdit->isVisible());
+        yearEdit->selectAll();
+        QTest::keyClicks(yearEdit, QString::number(typed));
+        QTest::keyClick(yearEdit, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(year->isVisible());
+        EXPECT_EQ(year->text() + month->text(), "2025年1月");
+    }
+}
+
+TEST_F(StartupTest, TheDatePickerReadsChineseUnderACLocale) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    env.remove("LANGUAGE");
+    env.insert("KELB_LOCALE_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=StartupTest.ChildUnderACLocaleShowsChineseDates"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 TEST_F(StartupTest, NewcomerSignsInRenamesTheOrganisationAndFindsTheBackup) {
