@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/skin.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -263,7 +264,7 @@ void SetupGridColumns(DataGrid& grid, const QList<int>& hiddenColumns,
     for (int c : hiddenColumns)
         header->setSectionHidden(c, true);
     for (const auto& [column, width] : widths)
-        header->resizeSection(column, width);
+        header->resizeSection(column, designWidth(width));
 
     // A current cell left in a hidden column moves to the first shown one of its row.
     const QModelIndex current = grid.currentIndex();
