@@ -466,6 +466,7 @@ void AddGoodsDialog::prepare(const QString& warehouse) {
     documents::EmptyWorkTable(staged);
     const int last = staged.fields().size() - 1;
     ui::SetupGridColumns(*DBGrid3, {0, last}, m_kind.stagedWidths);
+    DBGrid3->setMinimumWidth(DBGrid3->widthForColumns()); // the staged lines show without scrolling
     WarehouseName = warehouse.trimmed();
     Edit1->blockSignals(true);
     Edit1->clear();

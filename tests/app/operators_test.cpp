@@ -300,10 +300,10 @@ TEST_F(OperatorsTest, ClickingAnOperatorShowsHisRightsAndTheKeyboardDoesNot) {
     openWindow(form);
     // Layout of the rights grid: operator column hidden, the widths of the window.
     EXPECT_TRUE(form.DBGrid2->isColumnHidden(0));
-    EXPECT_EQ(form.DBGrid2->columnWidth(1), ui::designWidth(122));
-    EXPECT_EQ(form.DBGrid2->columnWidth(2), ui::designWidth(150));
-    EXPECT_EQ(form.DBGrid2->columnWidth(3), ui::designWidth(80));
-    EXPECT_EQ(form.DBGrid1->columnWidth(0), ui::designWidth(80));
+    EXPECT_EQ(form.DBGrid2->columnWidth(1), ui::designColumnWidth(122));
+    EXPECT_EQ(form.DBGrid2->columnWidth(2), ui::designColumnWidth(150));
+    EXPECT_EQ(form.DBGrid2->columnWidth(3), ui::designColumnWidth(80));
+    EXPECT_EQ(form.DBGrid1->columnWidth(0), ui::designColumnWidth(80));
 
     form.DBGrid1->setFocus();
     QTest::keyClick(form.DBGrid1, Qt::Key_Down);

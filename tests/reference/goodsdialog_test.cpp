@@ -122,7 +122,7 @@ TEST_F(GoodsDialog, AddingAnItemWritesItAndTheListShowsIt) {
     EXPECT_TRUE(list().isOpen());
     EXPECT_EQ(column(list(), "商品编号"), QStringList({"0001", "0002", "0003", "0005", "0100"}));
     EXPECT_TRUE(window->DBGrid1->horizontalHeader()->isSectionHidden(0));
-    EXPECT_EQ(window->DBGrid1->horizontalHeader()->sectionSize(2), ui::designWidth(120));
+    EXPECT_EQ(window->DBGrid1->horizontalHeader()->sectionSize(2), ui::designColumnWidth(120));
 }
 
 TEST_F(GoodsDialog, TheChooserButtonsStandOutsideTheEnterOrderAndAShortcutPressesThem) {
@@ -471,8 +471,8 @@ TEST_F(GoodsDialog, TheFivePricesAreCreatedChangedAndPicked) {
             EXPECT_EQ(column(prices, "售价"), QStringList({"0", "0", "0", "0", "0"}));
             QHeaderView* header = l.DBGrid1->horizontalHeader();
             EXPECT_TRUE(header->isSectionHidden(0));
-            EXPECT_EQ(header->sectionSize(1), ui::designWidth(120));
-            EXPECT_EQ(header->sectionSize(2), ui::designWidth(120));
+            EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(120));
+            EXPECT_EQ(header->sectionSize(2), ui::designColumnWidth(120));
 
             clickCell(l.DBGrid1, 2);
             modals.then<TspsjxgForm>([&](TspsjxgForm& e) {
@@ -531,7 +531,7 @@ TEST_F(GoodsDialog, ThePickListEditorAddsDeletesAndHandsBackThePick) {
             EXPECT_EQ(e.ListKind, 1);
             QHeaderView* header = e.DBGrid1->horizontalHeader();
             EXPECT_TRUE(header->isSectionHidden(0));
-            EXPECT_EQ(header->sectionSize(1), ui::designWidth(216));
+            EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(216));
             modals.then<TspjbxxsForm>([&](TspjbxxsForm& s) {
                 EXPECT_EQ(s.windowTitle(), "规格型号");
                 EXPECT_EQ(s.Label1->text(), "规格型号：");

@@ -425,7 +425,7 @@ TEST_F(PartyOpeners, TheEntriesOpenTheListsLaidOutAndLeavingClosesThem) {
             EXPECT_TRUE(header->isSectionHidden(0));
             const int widths[] = {120, 80, 100, 100, 150, 180};
             for (int i = 1; i <= 6; ++i)
-                EXPECT_EQ(header->sectionSize(i), ui::designWidth(widths[i - 1])) << i;
+                EXPECT_EQ(header->sectionSize(i), ui::designColumnWidth(widths[i - 1])) << i;
             EXPECT_EQ(header->defaultAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
             EXPECT_FALSE(f.SpeedButton8->isEnabled());
             click(f.SpeedButton7);

@@ -228,7 +228,7 @@ TEST_F(EmployeeList, TheEntriesOpenTheListsLaidOut) {
             EXPECT_TRUE(header->isSectionHidden(0));
             const int widths[] = {120, 120, 120, 170, 200};
             for (int i = 1; i <= 5; ++i)
-                EXPECT_EQ(header->sectionSize(i), ui::designWidth(widths[i - 1])) << i;
+                EXPECT_EQ(header->sectionSize(i), ui::designColumnWidth(widths[i - 1])) << i;
             ds.setFilter(db::Filter::equals("编号", -1));
             click(f.SpeedButton7);
         };
