@@ -3,8 +3,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
+#include "platform/report/render.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <map>
 #include <optional>
 
 namespace kelb::report {
@@ -36,6 +39,41 @@ QString formatDecimal(const Decimal& d, const Format& f) {
     return f.kind == Format::Kind::Fixed ? d.toString(f.decimals) : d.toString();
 }
 
+// Figures are measured at a printer's resolution, where hinting barely changes a width; the fit keeps a
+// little room for the coarser screen.
+constexpr double kMeasureDotsPerMm = 600 / 25.4;
+constexpr double kFitMargin = 0.97;
+constexpr double kSmallestPointSize = 1;
+
+// Sets the font of every figure wider than its cell small enough for the figure to fit.
+void fitFigures(std::vector<Page>& pages) {
+    std::map<QString, QFontMetricsF> metricsOf; // per font, so that a long list measures cheaply
+    for (Page& page : pages)
+        for (PageItem& item : page.items) {
+            if (!item.figure || item.text.isEmpty()) continue;
+            const Font& f = item.font;
+            const QString key =
+                QStringLiteral("%1|%2|%3%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
+            auto it = metricsOf.find(key);
+            if (it == metricsOf.end())
+                it = metricsOf.emplace(key, QFontMetricsF(deviceFont(f, kMeasureDotsPerMm))).first;
+            const double room = item.textRoomMm();
+            const double width = it->second.horizontalAdvance(item.text) / kMeasureDotsPerMm;
+            if (width <= room || room <= 0) continue;
+            item.font.pointSize = std::max(kSmallestPointSize, f.pointSize * room / width * kFitMargin);
+        }
+}
+
+QString headingOf(const Report& report) {
+    const Element* heading = nullptr;
+    for (const Element& e : report.title.elements)
+        if (e.kind == ElementKind::Label && !e.text.trimmed().isEmpty() &&
+            (!heading ||
+             e.font.value_or(report.font).pointSize > heading->font.value_or(report.font).pointSize))
+            heading = &e;
+    return heading ? heading->text.trimmed() : QString();
+}
+
 // Rows [from, to) of the dataset's visible rows.
 struct Scope {
     int from = 0;
@@ -50,6 +88,7 @@ public:
         m_rows = ds && ds->isOpen() ? ds->recordCount() : 0;
         m_footerTop = m_area.bottom() - (report.pageFooter.present() ? report.pageFooter.height : 0);
         m_out.page = report.page;
+        m_out.documentName = report.documentName.isEmpty() ? headingOf(report) : report.documentName;
     }
 
     LaidOutReport run() {
@@ -82,6 +121,7 @@ public:
         const QString total = QString::number(m_out.pageCount());
         for (const Deferred& d : m_pageCounts)
             m_out.pages[d.page].items[d.item].text = applyTemplate(d.element->text, total);
+        fitFigures(m_out.pages);
         return std::move(m_out);
     }
 
@@ -178,10 +218,14 @@ private:
             case ElementKind::Label:
                 item.text = e.text;
                 break;
-            case ElementKind::DataField:
-                item.text = applyTemplate(e.text, formatValue(value(row, e.column), e.format));
+            case ElementKind::DataField: {
+                const QVariant v = value(row, e.column);
+                item.text = applyTemplate(e.text, formatValue(v, e.format));
+                item.figure = e.format.kind != Format::Kind::Date && shownDecimal(v).has_value();
                 break;
+            }
             case ElementKind::Expression:
+                item.figure = e.function != Function::PrintTime;
                 if (e.function == Function::PageCount)
                     m_pageCounts.push_back({int(m_out.pages.size()) - 1, page.items.size(), &e});
                 else if (!scope && (e.function == Function::Sum || e.function == Function::Count))
