@@ -7,7 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <map>
+#include <algorithm>
 #include <optional>
 
 namespace kelb::report {
@@ -45,21 +45,43 @@ constexpr double kMeasureDotsPerMm = 600 / 25.4;
 constexpr double kFitMargin = 0.97;
 constexpr double kSmallestPointSize = 1;
 
+// A font's measure of figures: a text of digits and signs is at most its length times the widest of them,
+// so that most figures of a long list need no shaping to be known to fit.
+struct FigureMetrics {
+    explicit FigureMetrics(const QFont& font) : metrics(font) {
+        for (QChar c : QStringLiteral("0123456789.,-+%"))
+            widestFigure = std::max(widestFigure, metrics.horizontalAdvance(c));
+    }
+    double width(const QString& text) const {
+        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.isDigit() || c == '.' || c == ',' || c == '-' || c == '+' || c == '%';
+        });
+        return plain ? text.size() * widestFigure : metrics.horizontalAdvance(text);
+    }
+    QFontMetricsF metrics;
+    double widestFigure = 0;
+};
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+}
+
 // Sets the font of every figure wider than its cell small enough for the figure to fit.
 void fitFigures(std::vector<Page>& pages) {
-    std::map<QString, QFontMetricsF> metricsOf; // per font, so that a long list measures cheaply
+    std::vector<std::pair<Font, FigureMetrics>> metricsOf; // per font; a report has few
     for (Page& page : pages)
         for (PageItem& item : page.items) {
             if (!item.figure || item.text.isEmpty()) continue;
             const Font& f = item.font;
-            const QString key =
-                QStringLiteral("%1|%2|%3%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
-            auto it = metricsOf.find(key);
+            auto it = std::find_if(metricsOf.begin(), metricsOf.end(),
+                                   [&](const auto& m) { return sameFont(m.first, f); });
             if (it == metricsOf.end())
-                it = metricsOf.emplace(key, QFontMetricsF(deviceFont(f, kMeasureDotsPerMm))).first;
+                it = metricsOf.emplace(metricsOf.end(), f, FigureMetrics(deviceFont(f, kMeasureDotsPerMm)));
+            const FigureMetrics& m = it->second;
             const double room = item.textRoomMm();
-            const double width = it->second.horizontalAdvance(item.text) / kMeasureDotsPerMm;
-            if (width <= room || room <= 0) continue;
+            if (room <= 0 || m.width(item.text) / kMeasureDotsPerMm <= room) continue;
+            const double width = m.metrics.horizontalAdvance(item.text) / kMeasureDotsPerMm;
+            if (width <= room) continue;
             item.font.pointSize = std::max(kSmallestPointSize, f.pointSize * room / width * kFitMargin);
         }
 }
