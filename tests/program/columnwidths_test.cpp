@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,8 +153,16 @@ Seen checkWindow(QWidget& window, const QString& view = {}) {
         EXPECT_TRUE(captionFits(*b)) << name << " " << b->objectName().toStdString() << " "
                                      << caption(*b).toStdString() << " at " << b->width();
     }
+    // The whole screen, as the window manager shows the window on it, its frame within the screen.
     const QString shots = qEnvironmentVariable("KELB_SHOT_DIR");
-    if (!shots.isEmpty()) window.grab().save(QDir(shots).filePath(QString::fromStdString(name) + ".png"));
+    if (!shots.isEmpty()) {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << name;
+        QTest::qWait(300);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        EXPECT_TRUE(screen->geometry().contains(window.frameGeometry())) << name;
+        screen->grabWindow(0).save(QDir(shots).filePath(QString::fromStdString(name) + ".png"));
+    }
     return seen;
 }
 
@@ -200,16 +209,24 @@ protected:
         });
     }
     // A document form, its add-goods dialog and the line dialog of the first goods row; `head` fills what
-    // the form needs before goods are added.
-    template <class Form, class Add, class Line> void expectDocument(std::function<void(Form&)> head = {}) {
-        expect<Form>([this, head](Form& f) {
+    // the form needs before goods are added, `after` opens the form's other dialogs.
+    template <class Form, class Add, class Line>
+    void expectDocument(std::function<void(Form&)> head = {}, std::function<void(Form&)> after = {}) {
+        expect<Form>([this, head, after](Form& f) {
             if (head) head(f);
             expect<Add>([this](Add& d) {
                 expect<Line>();
                 doubleClickCell(d.DBGrid1, 0);
             });
             click(f.BitBtn1);
+            if (after) after(f);
         });
+    }
+    // A dialog that a button on the form's second tab opens.
+    template <class D, class Form> void expectOnSecondTab(Form& f, QAbstractButton* button) {
+        f.PageControl1->setCurrentIndex(1);
+        expect<D>();
+        click(button);
     }
     // A query window's three views after a query over the stored documents.
     void checkViews(documents::DocumentQueryForm& f) {
@@ -250,40 +267,55 @@ TEST_F(ColumnWidths, ReferenceDataWindows) {
 }
 
 TEST_F(ColumnWidths, PurchasingWindows) {
-    expectDocument<TcgjhForm, TcgjhzjspForm, TcgjhxgspForm>();
+    expectDocument<TcgjhForm, TcgjhzjspForm, TcgjhxgspForm>(
+        {}, [this](TcgjhForm& f) { expectOnSecondTab<TcgjhdjshForm>(f, f.SpeedButton4); });
     OpenPurchaseForm();
-    expectDocument<TcgthForm, TcgthzjspForm, TcgthxgspForm>();
+    expectDocument<TcgthForm, TcgthzjspForm, TcgthxgspForm>(
+        {}, [this](TcgthForm& f) { expectOnSecondTab<TcgthgjcxForm>(f, f.SpeedButton2); });
     OpenPurchaseReturnForm();
-    expect<TcgdjcxForm>([this](TcgdjcxForm& f) { checkViews(f); });
+    expect<TcgdjcxForm>([this](TcgdjcxForm& f) {
+        checkViews(f);
+        expect<TcgthgjcxForm>();
+        click(f.SpeedButton1);
+    });
     OpenPurchaseQuery(2);
-    expectAllShown(7);
+    expectAllShown(10);
 }
 
 TEST_F(ColumnWidths, SalesWindows) {
-    expectDocument<TspxsForm, TspxszjspForm, TspxsxgspForm>();
+    expectDocument<TspxsForm, TspxszjspForm, TspxsxgspForm>(
+        {}, [this](TspxsForm& f) { expectOnSecondTab<TspxsdjshForm>(f, f.SpeedButton4); });
     OpenSaleForm();
-    expectDocument<TgkthForm, TgkthzjspForm, TgkthxgspForm>();
+    expectDocument<TgkthForm, TgkthzjspForm, TgkthxgspForm>(
+        {}, [this](TgkthForm& f) { expectOnSecondTab<TgkthgjcxForm>(f, f.SpeedButton2); });
     OpenCustomerReturnForm();
-    expect<TxsdjcxForm>([this](TxsdjcxForm& f) { checkViews(f); });
+    expect<TxsdjcxForm>([this](TxsdjcxForm& f) {
+        checkViews(f);
+        expect<TgkthgjcxForm>();
+        click(f.SpeedButton1);
+    });
     OpenSalesQuery(2);
-    expectAllShown(7);
+    expectAllShown(10);
 }
 
 TEST_F(ColumnWidths, InventoryWindows) {
-    expectDocument<TkcdbForm, TkcdbzjspForm, TkcdbxgspForm>([](TkcdbForm& f) {
-        choose(f.ComboBox1, "药库");
-        choose(f.ComboBox2, "门诊药房");
-    });
+    expectDocument<TkcdbForm, TkcdbzjspForm, TkcdbxgspForm>(
+        [](TkcdbForm& f) {
+            choose(f.ComboBox1, "药库");
+            choose(f.ComboBox2, "门诊药房");
+        },
+        [this](TkcdbForm& f) { expectOnSecondTab<TlltlgjcxForm>(f, f.SpeedButton2); });
     OpenTransferForm();
     expectDocument<TbsbyForm, TbsbyzjspForm, TbsbyxgspForm>(
-        [](TbsbyForm& f) { choose(f.ComboBox2, "药库"); });
+        [](TbsbyForm& f) { choose(f.ComboBox2, "药库"); },
+        [this](TbsbyForm& f) { expectOnSecondTab<TbsbygjcxForm>(f, f.SpeedButton2); });
     OpenLossSurplusForm();
     expect<TsppdForm>([this](TsppdForm& f) {
         expect<TlspdcxForm>();
         click(f.BitBtn12);
     });
     OpenStocktaking();
-    expectAllShown(8);
+    expectAllShown(10);
     EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
