@@ -15,6 +15,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/docnumber.h"
 #include "reference/partyforms.h"
 
@@ -131,7 +132,7 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    resize(712, 526);
+    resize(ui::designSize(712, 526));
 
     if (m_kind.enterMovesFocus) ui::FocusNextOnEnter(this);
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, [this](const QDate& date) {

@@ -10,6 +10,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
     b->setIcon(parent->style()->standardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setFixedSize(56, 56);
+    b->setFixedSize(ui::designSize(56, 56));
     return b;
 }
 
@@ -113,7 +114,7 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     DateEdit2 = new ui::DateEdit(panel6);
     DateEdit2->setObjectName("DateEdit2");
     Edit1 = reference::makeLineEdit(panel6, "Edit1");
-    Edit1->setMinimumWidth(130);
+    Edit1->setMinimumWidth(ui::designWidth(130));
     BitBtn2 = ui::namedButton(panel6, "BitBtn2", "查询");
     auto* radios = new QFrame(panel6);
     radios->setObjectName("Panel7");
@@ -156,7 +157,7 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     layout->addWidget(panel2);
     layout->addWidget(panel6);
     layout->addWidget(PageControl1, 1);
-    setFixedSize(892, 586);
+    setFixedSize(ui::designSize(892, 586));
     applyStartupInputMethod({Edit1});
 
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { query(); }));

@@ -11,6 +11,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/partyforms.h"
 
 #include <QComboBox>
@@ -91,8 +92,8 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
 
     // The two date boxes, "至" and the captions share the dialog's fixed width: narrow margins and gaps
     // leave each box room for a whole date beside its calendar button.
-    DateEdit1->setMinimumWidth(100);
-    DateEdit2->setMinimumWidth(100);
+    DateEdit1->setMinimumWidth(ui::designWidth(100));
+    DateEdit2->setMinimumWidth(ui::designWidth(100));
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 8, 6, 8);
     grid->setHorizontalSpacing(4);
@@ -114,7 +115,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(panel);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
-    setFixedSize(322, 252);
+    setFixedSize(ui::designSize(322, 252));
     applyStartupInputMethod({Edit1});
     ui::FocusNextOnEnter(this);
 

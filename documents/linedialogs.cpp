@@ -10,6 +10,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ namespace {
 QLabel* valueLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
-    l->setMinimumWidth(120);
+    l->setMinimumWidth(ui::designWidth(120));
     return l;
 }
 
@@ -116,7 +117,7 @@ LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) 
     layout->addWidget(GroupBox1);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
     layout->addWidget(PageControl1, 1);
-    resize(560, 480);
+    resize(ui::designSize(560, 480));
 
     if (enterMovesFocus) ui::FocusNextOnEnter(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
@@ -431,7 +432,7 @@ AddGoodsDialog::AddGoodsDialog(QWidget* parent) : QDialog(parent) {
     split->setSizes({520, 420});
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(split, 1);
-    resize(960, 560);
+    resize(ui::designSize(960, 560));
 
     connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { applySearch(); }));
     connect(TreeView1, &reference::CategoryTree::pressedAt, this, [this](const QPoint& pos) {

@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -101,7 +102,7 @@ ChoiceQueryDialog::ChoiceQueryDialog(const QList<Choice>& choices, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
-    setFixedSize(320, 80 + 30 * int(choices.size()));
+    setFixedSize(ui::designSize(320, 80 + 30 * int(choices.size())));
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -241,7 +242,7 @@ void DocumentForm::layOut(QLayout* head, const QList<QWidget*>& rangeExtras) {
     PageControl1->addTab(m_query, m_shape.queryTab);
 
     (new QVBoxLayout(this))->addWidget(PageControl1);
-    setFixedSize(820, 560);
+    setFixedSize(ui::designSize(820, 560));
 }
 
 void DocumentForm::lockWhileLines(QComboBox* box) {

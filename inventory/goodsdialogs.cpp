@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 
 #include <QFocusEvent>
@@ -148,7 +149,7 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     layout->addLayout(entry);
     layout->addLayout(buttons);
     layout->addWidget(PageControl1, 1);
-    setFixedSize(560, 520);
+    setFixedSize(ui::designSize(560, 520));
     setTabOrder(Edit1, Edit3 ? Edit3 : Edit2);
     if (Edit3) setTabOrder(Edit3, Edit2);
     ui::FocusNextOnEnter(this);
@@ -421,7 +422,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(left, 1);
     layout->addWidget(GroupBox2, 1);
-    setFixedSize(980, 540);
+    setFixedSize(ui::designSize(980, 540));
     ui::FocusFirstInputOnShow(this);
 
     saveQuestion = new TbcxwForm(this);
@@ -465,6 +466,7 @@ void AddGoodsDialog::prepare(const QString& warehouse) {
     documents::EmptyWorkTable(staged);
     const int last = staged.fields().size() - 1;
     ui::SetupGridColumns(*DBGrid3, {0, last}, m_kind.stagedWidths);
+    DBGrid3->setMinimumWidth(DBGrid3->widthForColumns()); // the staged lines show without scrolling
     WarehouseName = warehouse.trimmed();
     Edit1->blockSignals(true);
     Edit1->clear();

@@ -11,6 +11,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ TlspdcxForm::TlspdcxForm(inventory::StocktakingData& data, QWidget* parent) : QD
     layout->addLayout(tools);
     layout->addLayout(range);
     layout->addWidget(DBGrid1, 1);
-    setFixedSize(900, 540);
+    setFixedSize(ui::designSize(900, 540));
     ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { query(); }));

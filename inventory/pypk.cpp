@@ -7,6 +7,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -58,7 +59,7 @@ TpypkForm::TpypkForm(inventory::StocktakingData& data, QWidget* parent) : QDialo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1, 1);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}, ui::Align::Centre));
-    setFixedSize(760, 480);
+    setFixedSize(ui::designSize(760, 480));
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { report.preview(m_data.ADODS_wpsp); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

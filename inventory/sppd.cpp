@@ -18,6 +18,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -194,7 +195,7 @@ TsppdForm::TsppdForm(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    resize(980, 620);
+    resize(ui::designSize(980, 620));
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/spxxszs.h"
 
 #include <QGroupBox>
@@ -27,7 +28,7 @@ TcgjhxgspForm::TcgjhxgspForm(QWidget* parent) : LineDialog(parent) {
     Edit4->setObjectName("Edit4");
     for (QLineEdit* box : {Edit3, Edit4}) {
         ui::FilterNumericKey(box, ui::NumericKeys::Digits);
-        box->setMaximumWidth(60);
+        box->setMaximumWidth(ui::designWidth(60));
     }
     auto* expiry = new QWidget(GroupBox1);
     auto* row = new QHBoxLayout(expiry);

@@ -3,12 +3,13 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/listrecords.h"
 
 #include <QGridLayout>
@@ -268,7 +269,7 @@ ListWindow::ListWindow(const QString& caption, const ListShape& shape, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_buttons);
     layout->addWidget(DBGrid1, 1);
-    resize(800, 500);
+    resize(ui::designSize(800, 500));
 
     connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { add(); }));
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { edit(); }));

@@ -5,12 +5,13 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/ui/buttons.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/listrecords.h"
 #include "reference/xzghs.h"
 #include "reference/xzkh.h"
@@ -99,7 +100,7 @@ PartyEditDialog::PartyEditDialog(PartyKind kind, const QString& caption, QWidget
     grid->addWidget(Label7, 6, 0, 1, 2);
     grid->setColumnMinimumWidth(1, 260);
     setPanel(Panel1);
-    setFixedWidth(420);
+    setFixedWidth(ui::designWidth(420));
 
     // Enter moves on, except in the remark, where it starts a new line.
     ui::FocusNextOnEnter(this, true);
@@ -220,7 +221,7 @@ PartyPicker::PartyPicker(PartyKind kind, const QString& caption, QWidget* parent
     layout->addLayout(searchRow);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
-    resize(560, 420);
+    resize(ui::designSize(560, 420));
 
     connect(Edit1, &QLineEdit::textChanged, this, ui::guarded([this] { search(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addParty(); }));

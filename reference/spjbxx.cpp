@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/spjbxxs.h"
 
 #include <QComboBox>
@@ -83,7 +84,7 @@ TspjbxxForm::TspjbxxForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
-    resize(280, 360);
+    resize(ui::designSize(280, 360));
 
     connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { cellClicked(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] {

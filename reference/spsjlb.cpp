@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/goods.h"
 #include "reference/spsjxg.h"
 
@@ -34,7 +35,7 @@ TspsjlbForm::TspsjlbForm(ui::CurrencyEdit* salePriceBox, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
-    resize(300, 240);
+    resize(ui::designSize(300, 240));
 
     connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { editCurrent(); }));
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { pick(); }));

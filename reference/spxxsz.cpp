@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 #include "reference/editlb.h"
 #include "reference/goods.h"
@@ -89,7 +90,7 @@ TspxxszForm::TspxxszForm(QWidget* parent) : QDialog(parent) {
     splitter->setSizes({240, 760});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
-    resize(1000, 600);
+    resize(ui::designSize(1000, 600));
 
     categoryForm = new TeditlbForm(TreeView1, this);
     goodsForm = new TspxxszsForm(this);

@@ -1,14 +1,15 @@
 #include "reference/spxxszs.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "app/shell/srf.h"
 #include "platform/core/numbertext.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 #include "reference/goods.h"
 #include "reference/spjbxx.h"
@@ -127,7 +128,9 @@ void TspxxszsForm::clearBoxes() {
     CurrencyEdit2->setValue(0);
 }
 
-void TspxxszsForm::prepareNew() { prepareNewFor(1); }
+void TspxxszsForm::prepareNew() {
+    prepareNewFor(1);
+}
 
 void TspxxszsForm::prepareNewFor(int callerMode) {
     fillLists();
@@ -168,7 +171,8 @@ void TspxxszsForm::prepareEdit(const db::Dataset& goodsList) {
 void TspxxszsForm::openCategoryPicker() {
     const QPoint at = Edit1->mapTo(this, QPoint(0, Edit1->height()));
     const int width = SpeedButton5->mapTo(this, QPoint(SpeedButton5->width(), 0)).x() - at.x();
-    Panel1->setGeometry(at.x(), at.y(), std::max(width, 240), std::min(280, height() - at.y() - 4));
+    Panel1->setGeometry(at.x(), at.y(), std::max(width, ui::designWidth(240)),
+                        std::min(280, height() - at.y() - 4));
     Panel1->open();
 }
 

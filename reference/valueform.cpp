@@ -1,9 +1,10 @@
 #include "reference/valueform.h"
 
 #include "app/shell/srf.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ ValueForm::ValueForm(const QString& title, const QString& label, int boxWidth, Q
     Edit1 = new QLineEdit(this);
     applyStartupInputMethod({Edit1});
     Edit1->setObjectName("Edit1");
-    Edit1->setMinimumWidth(boxWidth);
+    Edit1->setMinimumWidth(ui::designWidth(boxWidth));
     BitBtn1 = ui::namedButton(this, "BitBtn1", "确定");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
 

@@ -8,6 +8,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,7 +28,7 @@ const QList<std::pair<int, int>> kRightsWidths = {{1, 122}, {2, 150}, {3, 80}};
 int widthFor(const QTableView* grid, const QList<std::pair<int, int>>& widths) {
     int w = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     for (const auto& column : widths)
-        w += column.second;
+        w += ui::designColumnWidth(column.second);
     return w;
 }
 } // namespace

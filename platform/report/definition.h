@@ -139,6 +139,8 @@ class Report {
 public:
     PageSetup page;
     Font font{QStringLiteral("宋体"), 9};
+    // The name of its print jobs; empty: the heading of the title band.
+    QString documentName;
     Band title, pageHeader, columnHeader, detail, summary, pageFooter;
     std::vector<Group> groups; // outermost first
     // The rows to print: the dataset's visible rows in their order; none when null or closed.

@@ -152,6 +152,7 @@ void TDorpPreview::addButton(const QString& objectName, const QString& hint, con
 
 void TDorpPreview::setReport(LaidOutReport report) {
     m_report = std::move(report);
+    m_printer->setDocName(m_report.documentName); // the set-up dialog offers a PDF file named after it
     m_page = m_report.pages.empty() ? 0 : 1;
     refresh();
 }

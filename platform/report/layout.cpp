@@ -3,8 +3,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/decimal.h"
 #include "platform/db/dataset.h"
+#include "platform/report/render.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
 #include <optional>
 
 namespace kelb::report {
@@ -36,6 +39,63 @@ QString formatDecimal(const Decimal& d, const Format& f) {
     return f.kind == Format::Kind::Fixed ? d.toString(f.decimals) : d.toString();
 }
 
+// Figures are measured at a printer's resolution, where hinting barely changes a width; the fit keeps a
+// little room for the coarser screen.
+constexpr double kMeasureDotsPerMm = 600 / 25.4;
+constexpr double kFitMargin = 0.97;
+constexpr double kSmallestPointSize = 1;
+
+// A font's measure of figures: a text of digits and signs is at most its length times the widest of them,
+// so that most figures of a long list need no shaping to be known to fit.
+struct FigureMetrics {
+    explicit FigureMetrics(const QFont& font) : metrics(font) {
+        for (QChar c : QStringLiteral("0123456789.,-+%"))
+            widestFigure = std::max(widestFigure, metrics.horizontalAdvance(c));
+    }
+    double width(const QString& text) const {
+        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.isDigit() || c == '.' || c == ',' || c == '-' || c == '+' || c == '%';
+        });
+        return plain ? text.size() * widestFigure : metrics.horizontalAdvance(text);
+    }
+    QFontMetricsF metrics;
+    double widestFigure = 0;
+};
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+}
+
+// Sets the font of every figure wider than its cell small enough for the figure to fit.
+void fitFigures(std::vector<Page>& pages) {
+    std::vector<std::pair<Font, FigureMetrics>> metricsOf; // per font; a report has few
+    for (Page& page : pages)
+        for (PageItem& item : page.items) {
+            if (!item.figure || item.text.isEmpty()) continue;
+            const Font& f = item.font;
+            auto it = std::find_if(metricsOf.begin(), metricsOf.end(),
+                                   [&](const auto& m) { return sameFont(m.first, f); });
+            if (it == metricsOf.end())
+                it = metricsOf.emplace(metricsOf.end(), f, FigureMetrics(deviceFont(f, kMeasureDotsPerMm)));
+            const FigureMetrics& m = it->second;
+            const double room = item.textRoomMm();
+            if (room <= 0 || m.width(item.text) / kMeasureDotsPerMm <= room) continue;
+            const double width = m.metrics.horizontalAdvance(item.text) / kMeasureDotsPerMm;
+            if (width <= room) continue;
+            item.font.pointSize = std::max(kSmallestPointSize, f.pointSize * room / width * kFitMargin);
+        }
+}
+
+QString headingOf(const Report& report) {
+    const Element* heading = nullptr;
+    for (const Element& e : report.title.elements)
+        if (e.kind == ElementKind::Label && !e.text.trimmed().isEmpty() &&
+            (!heading ||
+             e.font.value_or(report.font).pointSize > heading->font.value_or(report.font).pointSize))
+            heading = &e;
+    return heading ? heading->text.trimmed() : QString();
+}
+
 // Rows [from, to) of the dataset's visible rows.
 struct Scope {
     int from = 0;
@@ -50,6 +110,7 @@ public:
         m_rows = ds && ds->isOpen() ? ds->recordCount() : 0;
         m_footerTop = m_area.bottom() - (report.pageFooter.present() ? report.pageFooter.height : 0);
         m_out.page = report.page;
+        m_out.documentName = report.documentName.isEmpty() ? headingOf(report) : report.documentName;
     }
 
     LaidOutReport run() {
@@ -82,6 +143,7 @@ public:
         const QString total = QString::number(m_out.pageCount());
         for (const Deferred& d : m_pageCounts)
             m_out.pages[d.page].items[d.item].text = applyTemplate(d.element->text, total);
+        fitFigures(m_out.pages);
         return std::move(m_out);
     }
 
@@ -178,10 +240,14 @@ private:
             case ElementKind::Label:
                 item.text = e.text;
                 break;
-            case ElementKind::DataField:
-                item.text = applyTemplate(e.text, formatValue(value(row, e.column), e.format));
+            case ElementKind::DataField: {
+                const QVariant v = value(row, e.column);
+                item.text = applyTemplate(e.text, formatValue(v, e.format));
+                item.figure = e.format.kind != Format::Kind::Date && shownDecimal(v).has_value();
                 break;
+            }
             case ElementKind::Expression:
+                item.figure = e.function != Function::PrintTime;
                 if (e.function == Function::PageCount)
                     m_pageCounts.push_back({int(m_out.pages.size()) - 1, page.items.size(), &e});
                 else if (!scope && (e.function == Function::Sum || e.function == Function::Count))

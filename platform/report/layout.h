@@ -10,6 +10,9 @@ namespace kelb::report {
 
 enum class ItemKind { Text, Line, Shape, Picture };
 
+// Framed text keeps this far off its frame on each side.
+constexpr double kTextInsetMm = 0.5;
+
 struct PageItem {
     ItemKind kind = ItemKind::Text;
     BandKind band = BandKind::Detail;
@@ -22,6 +25,12 @@ struct PageItem {
     Sides frame;
     double penMm = 0.2;
     QImage picture;
+    // A printed figure (a numeric field, a sum, a count, a page number) is never cut: where it is wider
+    // than its cell, the layout sets its font smaller, and the renderer shrinks it further rather than elide.
+    bool figure = false;
+
+    // The width the text may take, in mm: the rectangle less the inset from a frame.
+    double textRoomMm() const { return rect.width() - (frame.any() ? 2 * kTextInsetMm : 0); }
 };
 
 struct Page {
@@ -39,13 +48,15 @@ struct Page {
 
 struct LaidOutReport {
     PageSetup page;
+    QString documentName; // the report's title: the name of its print jobs and PDF files
     std::vector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
 };
 
 // Lays out the report over its dataset's visible rows. The print time is kelb::clock::now().
-// Always gives at least one page (title, headers and summary print also without rows).
+// Always gives at least one page (title, headers and summary print also without rows). The document name is
+// the report's own, or else the text of the largest label of its title band (its heading).
 LaidOutReport layoutReport(const Report& report);
 
 } // namespace kelb::report

@@ -13,7 +13,6 @@ namespace kelb::report {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
-constexpr double kTextInsetMm = 0.5; // keeps framed text off its frame
 
 QPageLayout pageLayout(const PageSetup& setup) {
     const QSizeF s = setup.size;
@@ -104,6 +103,14 @@ QFont deviceFont(const Font& font, double dotsPerMm) {
     return f;
 }
 
+QFont fittedFont(const Font& font, const QString& text, double width, double dotsPerMm) {
+    QFont f = deviceFont(font, dotsPerMm);
+    // Whole pixels round the size: the layout's fit may still be a pixel too wide at a screen's resolution.
+    for (int size = f.pixelSize(); size > 1 && QFontMetricsF(f).horizontalAdvance(text) > width; --size)
+        f.setPixelSize(size - 1);
+    return f;
+}
+
 void renderPage(QPainter& p, const Page& page, double dpm) {
     p.save();
     for (const PageItem& item : page.items) {
@@ -113,12 +120,14 @@ void renderPage(QPainter& p, const Page& page, double dpm) {
             if (item.frame.any()) drawFrame(p, item, r, dpm);
             if (!item.text.isEmpty()) {
                 p.setPen(Qt::black);
-                p.setFont(deviceFont(item.font, dpm));
                 const double inset = item.frame.any() ? kTextInsetMm * dpm : 0;
                 const QRectF box = r.adjusted(inset, 0, -inset, 0);
-                // A value longer than its cell ends in "…" rather than being cut off mid-character.
+                p.setFont(item.figure ? fittedFont(item.font, item.text, box.width(), dpm)
+                                      : deviceFont(item.font, dpm));
+                // Other text longer than its cell ends in "…" rather than being cut off mid-character.
                 const QString text =
-                    QFontMetricsF(p.font()).elidedText(item.text, Qt::ElideRight, box.width());
+                    item.figure ? item.text
+                                : QFontMetricsF(p.font()).elidedText(item.text, Qt::ElideRight, box.width());
                 p.drawText(box, textFlags(item), text);
             }
             break;
@@ -154,6 +163,8 @@ QImage renderPageImage(const LaidOutReport& report, int pageIndex, double dotsPe
 }
 
 bool printReport(QPrinter& printer, const LaidOutReport& report) {
+    printer.setDocName(
+        report.documentName); // the print queue names the job (and a PDF printer its file) by it
     if (report.pages.empty()) return true;
     printer.setFullPage(true);
     if (!printer.setPageLayout(pageLayout(report.page))) return false;
@@ -169,6 +180,7 @@ bool writePdf(const QString& path, const LaidOutReport& report) {
     QPdfWriter writer(path);
     writer.setPageLayout(pageLayout(report.page));
     writer.setCreator(QStringLiteral("kelb"));
+    writer.setTitle(report.documentName);
     return paintPages(writer, report, 0, report.pageCount(), [&] { return writer.newPage(); });
 }
 

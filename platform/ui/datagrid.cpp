@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/skin.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -242,6 +243,15 @@ void DataGrid::restoreLayout() {
     }
 }
 
+int designColumnWidth(int pixels) {
+    // The original grid indents a cell's text 2 px on each side; ours leaves the style's text margins and
+    // the grid line. Only the text's room is scaled, so that narrow columns keep what they showed.
+    constexpr int kDesignCellPadding = 4;
+    if (pixels <= kDesignCellPadding) return pixels;
+    const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    return designWidth(pixels - kDesignCellPadding) + 2 * margin + 1;
+}
+
 void SetupGridColumns(DataGrid& grid, const QList<int>& hiddenColumns,
                       const QList<std::pair<int, int>>& widths) {
     const int count = grid.model()->columnCount();
@@ -263,7 +273,7 @@ void SetupGridColumns(DataGrid& grid, const QList<int>& hiddenColumns,
     for (int c : hiddenColumns)
         header->setSectionHidden(c, true);
     for (const auto& [column, width] : widths)
-        header->resizeSection(column, width);
+        header->resizeSection(column, designColumnWidth(width));
 
     // A current cell left in a hidden column moves to the first shown one of its row.
     const QModelIndex current = grid.currentIndex();

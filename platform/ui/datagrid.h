@@ -96,8 +96,13 @@ private:
     std::optional<ColumnLayout> m_layout;
 };
 
+// A column width as drawn for the original's font, at ours: the room for the text scaled by designWidth,
+// plus our cell's own padding.
+int designColumnWidth(int pixels);
+
 // Lays out a grid after its dataset was opened: every title centred, the listed columns hidden and the
-// listed widths (pixels) set; other columns are shown at the default width. Columns are given by index;
+// listed widths set (pixels as drawn for the original's font, made ours by designColumnWidth, so that the
+// values that fit there fit here); other columns are shown at the default width. Columns are given by index;
 // an index outside the grid's columns throws std::out_of_range.
 void SetupGridColumns(DataGrid& grid, const QList<int>& hiddenColumns,
                       const QList<std::pair<int, int>>& widths);

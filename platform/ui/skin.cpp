@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
 
 namespace kelb::ui {
 
@@ -51,6 +54,26 @@ QFont skinFont() {
     font.setPointSize(kSkinFontPointSize);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+double skinAverageCharWidth() {
+    static const double width = [] {
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        return QFontMetricsF(skinFont()).horizontalAdvance(letters) / letters.size();
+    }();
+    return width;
+}
+
+double designScale() {
+    return std::max(1.0, skinAverageCharWidth() / kDesignAverageCharWidth);
+}
+
+int designWidth(int pixels) {
+    return int(std::lround(pixels * designScale()));
+}
+
+QSize designSize(int width, int height) {
+    return {designWidth(width), height};
 }
 
 void applySkin(QApplication& app) {

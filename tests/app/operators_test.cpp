@@ -7,6 +7,7 @@
 #include "platform/core/password.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/skin.h"
 #include "schema/catalogue.h"
 #include "tests/support/testdb.h"
 
@@ -299,10 +300,10 @@ TEST_F(OperatorsTest, ClickingAnOperatorShowsHisRightsAndTheKeyboardDoesNot) {
     openWindow(form);
     // Layout of the rights grid: operator column hidden, the widths of the window.
     EXPECT_TRUE(form.DBGrid2->isColumnHidden(0));
-    EXPECT_EQ(form.DBGrid2->columnWidth(1), 122);
-    EXPECT_EQ(form.DBGrid2->columnWidth(2), 150);
-    EXPECT_EQ(form.DBGrid2->columnWidth(3), 80);
-    EXPECT_EQ(form.DBGrid1->columnWidth(0), 80);
+    EXPECT_EQ(form.DBGrid2->columnWidth(1), ui::designColumnWidth(122));
+    EXPECT_EQ(form.DBGrid2->columnWidth(2), ui::designColumnWidth(150));
+    EXPECT_EQ(form.DBGrid2->columnWidth(3), ui::designColumnWidth(80));
+    EXPECT_EQ(form.DBGrid1->columnWidth(0), ui::designColumnWidth(80));
 
     form.DBGrid1->setFocus();
     QTest::keyClick(form.DBGrid1, Qt::Key_Down);

@@ -150,6 +150,7 @@ TEST_P(PrintedKinds, LaysOutTheKindsCaptionsBlocksAndPositiveAmounts) {
     const report::LaidOutReport r = LayoutDocumentReport(*printedDocumentOfNumber(c.number), c.number);
 
     EXPECT_EQ(textOf(r, "QRLabel1"), c.title);
+    EXPECT_EQ(r.documentName, c.title) << "its print jobs carry the kind's title";
     EXPECT_EQ(textOf(r, "QRLabel6"), c.buyerCaption);
     EXPECT_EQ(textOf(r, "QRLabel36"), "销货");
     EXPECT_EQ(textOf(r, "QRLabel20"), c.dueCaption);

@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/skin.h"
 #include "tests/reference/fixture.h"
 #include "tests/support/typing.h"
 
@@ -178,8 +179,8 @@ TEST_F(StocktakingWindow, TheOpenerIsRegisteredAndPreparesTheWindow) {
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(0));
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(2));
     EXPECT_FALSE(form->DBGrid2->isColumnHidden(1));
-    EXPECT_EQ(form->DBGrid2->columnWidth(1), 110);
-    EXPECT_EQ(form->DBGrid3->columnWidth(5), 240);
+    EXPECT_EQ(form->DBGrid2->columnWidth(1), ui::designColumnWidth(110));
+    EXPECT_EQ(form->DBGrid3->columnWidth(5), ui::designColumnWidth(240));
 
     // Leaving closes the lists and removes their filters.
     chooseWarehouse(kStore);
@@ -667,7 +668,7 @@ TEST_F(StocktakingWindow, TheUncountedGoodsWindowListsAndPrintsWhatTheCountLeftO
         EXPECT_EQ(column(rows, "库存数量"), QStringList({"5"}));
         EXPECT_EQ(column(rows, "单位"), QStringList({"盒"}));
         EXPECT_EQ(column(rows, "仓库名称"), QStringList({kStore}));
-        EXPECT_EQ(f.DBGrid1->columnWidth(1), 130);
+        EXPECT_EQ(f.DBGrid1->columnWidth(1), ui::designColumnWidth(130));
         click(f.BitBtn1);
         report::TDorpPreview* preview = newestPreview();
         ASSERT_TRUE(preview);
@@ -721,7 +722,7 @@ TEST_F(StocktakingWindow, TheHistoryListsAppliedLinesOfTheRangeAndFiltersByWareh
         db::Dataset& rows = data().ADOQ_lspdcx;
         EXPECT_EQ(column(rows, "产品批号"), QStringList({"B1", "C1", "D1"})) << "the pending one never shows";
         EXPECT_TRUE(f.DBGrid1->isColumnHidden(12));
-        EXPECT_EQ(f.DBGrid1->columnWidth(3), 120);
+        EXPECT_EQ(f.DBGrid1->columnWidth(3), ui::designColumnWidth(120));
 
         f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(kStore));
         EXPECT_EQ(column(rows, "产品批号"), QStringList({"B1", "C1"})) << "filtered at once";

@@ -1,5 +1,6 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/skin.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -399,9 +400,9 @@ TEST_F(GridFixture, SetupCentresTitlesHidesAndSizesColumns) {
     SetupGridColumns(*grid, {0}, {{1, 122}, {2, 150}, {3, 80}});
     EXPECT_EQ(header->defaultAlignment(), Qt::AlignCenter);
     EXPECT_TRUE(grid->isColumnHidden(0));
-    EXPECT_EQ(grid->columnWidth(1), 122);
-    EXPECT_EQ(grid->columnWidth(2), 150);
-    EXPECT_EQ(grid->columnWidth(3), 80);
+    EXPECT_EQ(grid->columnWidth(1), kelb::ui::designColumnWidth(122));
+    EXPECT_EQ(grid->columnWidth(2), kelb::ui::designColumnWidth(150));
+    EXPECT_EQ(grid->columnWidth(3), kelb::ui::designColumnWidth(80));
     EXPECT_EQ(grid->columnWidth(4), defaultWidth) << "unlisted columns keep the default width";
 
     // The title's ink sits in the middle of its section.
@@ -421,7 +422,7 @@ TEST_F(GridFixture, SetupCentresTitlesHidesAndSizesColumns) {
     EXPECT_FALSE(grid->isColumnHidden(0));
     EXPECT_TRUE(grid->isColumnHidden(1));
     EXPECT_EQ(grid->columnWidth(0), defaultWidth);
-    EXPECT_EQ(grid->columnWidth(2), 60);
+    EXPECT_EQ(grid->columnWidth(2), kelb::ui::designColumnWidth(60));
     EXPECT_EQ(grid->columnWidth(3), defaultWidth);
 
     EXPECT_THROW(SetupGridColumns(*grid, {5}, {}), std::out_of_range);
@@ -435,11 +436,11 @@ TEST_F(GridFixture, ReopeningAsksForTheLayoutAgainWhileFiltersKeepIt) {
 
     ds.setFilter(Filter::contains("名称", "a"));
     EXPECT_TRUE(grid->isColumnHidden(0)) << "a filter keeps the layout";
-    EXPECT_EQ(grid->columnWidth(2), 150);
+    EXPECT_EQ(grid->columnWidth(2), kelb::ui::designColumnWidth(150));
     ds.setFilter(std::nullopt);
     ds.requery();
     EXPECT_TRUE(grid->isColumnHidden(0));
-    EXPECT_EQ(grid->columnWidth(1), 70);
+    EXPECT_EQ(grid->columnWidth(1), kelb::ui::designColumnWidth(70));
 
     // Other fields: the grid's columns are the new fields, at default widths, until laid out.
     ds.setSql("select name, code from items");
@@ -448,7 +449,7 @@ TEST_F(GridFixture, ReopeningAsksForTheLayoutAgainWhileFiltersKeepIt) {
     EXPECT_FALSE(grid->isColumnHidden(0));
     EXPECT_EQ(grid->columnWidth(1), defaultWidth);
     SetupGridColumns(*grid, {1}, {{0, 90}});
-    EXPECT_EQ(grid->columnWidth(0), 90);
+    EXPECT_EQ(grid->columnWidth(0), kelb::ui::designColumnWidth(90));
     EXPECT_TRUE(grid->isColumnHidden(1));
 }
 
@@ -462,7 +463,8 @@ TEST_F(GridFixture, AFilterChangesTheRowsInPlaceAndPlacesTheCursorAfresh) {
     QSignalSpy cursor(&ds, &Dataset::currentRowChanged);
     auto seen = [](const QSignalSpy& spy) {
         QList<int> out;
-        for (const auto& args : spy) out << args[0].toInt();
+        for (const auto& args : spy)
+            out << args[0].toInt();
         return out;
     };
 
@@ -474,7 +476,7 @@ TEST_F(GridFixture, AFilterChangesTheRowsInPlaceAndPlacesTheCursorAfresh) {
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(grid->currentIndex().column(), 1) << "the first shown column";
     EXPECT_TRUE(grid->isColumnHidden(0));
-    EXPECT_EQ(grid->columnWidth(2), 150);
+    EXPECT_EQ(grid->columnWidth(2), kelb::ui::designColumnWidth(150));
     EXPECT_EQ(seen(rows), QList<int>({0}));
     EXPECT_EQ(seen(cursor), QList<int>({0}));
 

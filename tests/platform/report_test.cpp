@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -402,6 +404,78 @@ TEST_F(ReportFixture, WritesEveryPageToPdf) {
               out.pageCount());
 
     EXPECT_FALSE(writePdf(dir.filePath("no/such/folder/x.pdf"), out));
+}
+
+// A figure never ends in "…": a sum wider than its cell is laid out whole in a smaller font, which draws
+// within the cell at the printer's and the screen's resolutions; other text keeps its font (and is elided
+// when drawn).
+TEST_F(ReportFixture, AFigureWiderThanItsCellIsLaidOutWholeInASmallerFont) {
+    conn.exec("create table big (name text, amount real)");
+    for (double amount : {1840000.11, 701.12})
+        conn.exec("insert into big values (:n, :a)",
+                  {{"n", QStringLiteral("阿莫西林胶囊（0.25g×24粒）")}, {"a", amount}});
+    Dataset big(conn, "big", "select * from big");
+    big.open();
+    Report r;
+    r.dataset = &big;
+    r.detail.height = 5;
+    r.detail.add(Element::field("name", {0, 0, 20, 5}, "name"));
+    r.detail.add(Element::field("amount", {20, 0, 25, 5}, "amount", Format::fixed(2)).framed());
+    r.summary.height = 6;
+    r.summary.add(Element::sum("sum", {20, 0, 14, 6}, "amount", Format::fixed(2)).framed());
+    r.summary.add(Element::count("count", {34, 0, 14, 6}));
+    const LaidOutReport out = layoutReport(r);
+    ASSERT_EQ(out.pageCount(), 1);
+    const Page& page = out.pages[0];
+
+    const PageItem* sum = page.find("sum");
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum->text, "1840701.23");
+    EXPECT_TRUE(sum->figure);
+    EXPECT_LT(sum->font.pointSize, r.font.pointSize);
+    EXPECT_GT(sum->font.pointSize, r.font.pointSize / 2);
+    for (double dpm : {600 / 25.4, 300 / 25.4, 2.8, 96 / 25.4}) {
+        const double room = sum->textRoomMm() * dpm;
+        EXPECT_LE(QFontMetricsF(fittedFont(sum->font, sum->text, room, dpm)).horizontalAdvance(sum->text),
+                  room)
+            << dpm;
+    }
+    // What fits keeps the report's font; a name is text, not a figure, and keeps it too.
+    for (const char* name : {"amount", "count", "name"}) {
+        const PageItem* item = page.find(name);
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->font.pointSize, r.font.pointSize) << name;
+        EXPECT_EQ(item->figure, QByteArray(name) != "name") << name;
+    }
+    EXPECT_EQ(page.texts("amount"), QStringList({"1840000.11", "701.12"}));
+}
+
+TEST_F(ReportFixture, PrintJobsAndPdfFilesAreNamedByTheReportsTitle) {
+    fill(3);
+    // The heading of the title band, its largest label.
+    const LaidOutReport list = layoutReport(listReport());
+    EXPECT_EQ(list.documentName, QStringLiteral("商品清单"));
+    Report named = listReport();
+    named.documentName = QStringLiteral("采购进货单");
+    const LaidOutReport out = layoutReport(named);
+    EXPECT_EQ(out.documentName, QStringLiteral("采购进货单"));
+
+    QByteArray utf16; // PDF text strings are UTF-16, big-endian
+    for (QChar c : out.documentName)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    auto pdfHoldsTitle = [&](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(utf16);
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    printer.setDocName(QStringLiteral("ot_PDF-job_1"));
+    ASSERT_TRUE(printReport(printer, out));
+    EXPECT_EQ(printer.docName(), QStringLiteral("采购进货单"));
+    EXPECT_TRUE(pdfHoldsTitle(dir.filePath("printed.pdf")));
+    ASSERT_TRUE(writePdf(dir.filePath("written.pdf"), out));
+    EXPECT_TRUE(pdfHoldsTitle(dir.filePath("written.pdf")));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(PurchaseQuery, OpensOnTheLastThirtyDaysWithEmptyListsOnTheDocumentPage) {
     EXPECT_EQ(form->summarySource(), &form->ADOQ_jhdhz);
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(0));
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(1));
-    EXPECT_EQ(form->DBGrid1->columnWidth(12), 150);
+    EXPECT_EQ(form->DBGrid1->columnWidth(12), ui::designColumnWidth(150));
 }
 
 TEST_F(PurchaseQuery, PurchasesOfTheOpeningDayShowBeforeAnyQuery) {
@@ -137,7 +137,7 @@ TEST_F(PurchaseQuery, QueryListsAuditedPurchasesOfTheRangeInEveryViewWithTheirSu
     EXPECT_EQ(column(form->ADOQ_jhdmx, "单据号"),
               QStringList({"CJ2612200001", "CJ2612200001", "CJ2612100001", "CJ2612010001", "CJ2612010001"}));
     EXPECT_EQ(column(form->ADOQ_jhdmx, "商品编号"), QStringList({"Y001", "Y009", "Y001", "Y002", "Y001"}));
-    EXPECT_EQ(form->DBGrid5->columnWidth(13), 100);
+    EXPECT_EQ(form->DBGrid5->columnWidth(13), ui::designColumnWidth(100));
 }
 
 TEST_F(PurchaseQuery, RadioButtonsChooseThePage) {
@@ -400,8 +400,8 @@ TEST_F(PurchaseQuery, SearchDialogRequeriesAReturnListWithItsOwnLayout) {
     EXPECT_EQ(caption.text(), "CT2612220001    华东医药");
     // The return's lines read positive.
     EXPECT_EQ(column(lines, "数量"), QStringList{"10"});
-    EXPECT_EQ(listGrid.columnWidth(11), 150);
-    EXPECT_EQ(linesGrid.columnWidth(1), 115);
+    EXPECT_EQ(listGrid.columnWidth(11), ui::designColumnWidth(150));
+    EXPECT_EQ(linesGrid.columnWidth(1), ui::designColumnWidth(115));
 }
 
 TEST_F(PurchaseQuery, SearchDialogsSupplierButtonPicksIntoItsBox) {
@@ -496,8 +496,9 @@ TEST_F(PurchaseQueryOpening, SearchDialogShowsEveryControlWhole) {
         auto* panel = d.findChild<QFrame*>("Panel1");
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(d.rect().contains(panel->geometry()));
-        const QList<QWidget*> controls = {d.Edit1, d.SpeedButton1, d.DateEdit1, d.DateEdit2,
-                                          d.DateEdit2->calendarButton(), d.ComboBox1, d.ComboBox2};
+        const QList<QWidget*> controls = {
+            d.Edit1,     d.SpeedButton1, d.DateEdit1, d.DateEdit2, d.DateEdit2->calendarButton(),
+            d.ComboBox1, d.ComboBox2};
         for (QWidget* w : controls) {
             const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
             EXPECT_TRUE(panel->contentsRect().contains(r)) << w->objectName().toStdString();

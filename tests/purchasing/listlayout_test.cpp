@@ -47,6 +47,7 @@ TEST_F(ListLayouts, DocumentListPrintsItsDesignFieldsWithoutARangeAndSumsTheAmou
     TwlzwghsreportForm r;
     const report::LaidOutReport laidOut = r.layout(pending);
     EXPECT_EQ(allTexts(laidOut, "QRLabel1"), QStringList{"（供货商）往来帐务"});
+    EXPECT_EQ(laidOut.documentName, "（供货商）往来帐务");
     EXPECT_EQ(allTexts(laidOut, "QRLabel2"), QStringList{""});
     EXPECT_EQ(allTexts(laidOut, "QRLabel3"), QStringList{"打印时间：2026-12-26 09:05:07    "});
     EXPECT_EQ(allTexts(laidOut, "QRLabel14"), QStringList{"记录数：2"});

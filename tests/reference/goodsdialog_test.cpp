@@ -1,6 +1,7 @@
 // The goods dialog as a person uses it from the goods window: inserting and changing goods with each refusal
 // in its order, the category chooser, the five sale prices and the pick-list editor.
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/skin.h"
 #include "reference/spjbxx.h"
 #include "reference/spjbxxs.h"
 #include "reference/spsjlb.h"
@@ -121,7 +122,7 @@ TEST_F(GoodsDialog, AddingAnItemWritesItAndTheListShowsIt) {
     EXPECT_TRUE(list().isOpen());
     EXPECT_EQ(column(list(), "商品编号"), QStringList({"0001", "0002", "0003", "0005", "0100"}));
     EXPECT_TRUE(window->DBGrid1->horizontalHeader()->isSectionHidden(0));
-    EXPECT_EQ(window->DBGrid1->horizontalHeader()->sectionSize(2), 120);
+    EXPECT_EQ(window->DBGrid1->horizontalHeader()->sectionSize(2), ui::designColumnWidth(120));
 }
 
 TEST_F(GoodsDialog, TheChooserButtonsStandOutsideTheEnterOrderAndAShortcutPressesThem) {
@@ -227,7 +228,8 @@ TEST_F(GoodsDialog, EachRefusalInItsOrder) {
          "预设进价不能小于0！", ui::Icon::Error, "CurrencyEdit1"},
         {"17-digit sale price", [](TspxxszsForm& d) { d.CurrencyEdit2->setText("12345678901234567"); },
          "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
-        {"sale price at the bound", [](TspxxszsForm& d) { d.CurrencyEdit2->setValue(*Decimal::parse("10000000000000")); },
+        {"sale price at the bound",
+         [](TspxxszsForm& d) { d.CurrencyEdit2->setValue(*Decimal::parse("10000000000000")); },
          "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
         {"negative lower limit", [](TspxxszsForm& d) { d.Edit4->setText("-1"); }, "库存下限不能小于0！",
          ui::Icon::Error, "Edit4"},
@@ -274,8 +276,8 @@ TEST_F(GoodsDialog, TheBoundsOfTheNumberBoxesAreStoredExactly) {
         EXPECT_TRUE(prompts.shown().empty()) << c.code;
         const db::Params key{{"c", QString(c.code)}};
         const auto stored = [&](const char* column) {
-            return Decimal::fromVariant(
-                db.scalar(QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), key));
+            return Decimal::fromVariant(db.scalar(
+                QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), key));
         };
         EXPECT_EQ(stored("最低库存"), *Decimal::parse(c.limit)) << c.code;
         EXPECT_EQ(stored("预设进价"), *Decimal::parse(c.purchase)) << c.code;
@@ -469,8 +471,8 @@ TEST_F(GoodsDialog, TheFivePricesAreCreatedChangedAndPicked) {
             EXPECT_EQ(column(prices, "售价"), QStringList({"0", "0", "0", "0", "0"}));
             QHeaderView* header = l.DBGrid1->horizontalHeader();
             EXPECT_TRUE(header->isSectionHidden(0));
-            EXPECT_EQ(header->sectionSize(1), 120);
-            EXPECT_EQ(header->sectionSize(2), 120);
+            EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(120));
+            EXPECT_EQ(header->sectionSize(2), ui::designColumnWidth(120));
 
             clickCell(l.DBGrid1, 2);
             modals.then<TspsjxgForm>([&](TspsjxgForm& e) {
@@ -529,7 +531,7 @@ TEST_F(GoodsDialog, ThePickListEditorAddsDeletesAndHandsBackThePick) {
             EXPECT_EQ(e.ListKind, 1);
             QHeaderView* header = e.DBGrid1->horizontalHeader();
             EXPECT_TRUE(header->isSectionHidden(0));
-            EXPECT_EQ(header->sectionSize(1), 216);
+            EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(216));
             modals.then<TspjbxxsForm>([&](TspjbxxsForm& s) {
                 EXPECT_EQ(s.windowTitle(), "规格型号");
                 EXPECT_EQ(s.Label1->text(), "规格型号：");

@@ -3,6 +3,7 @@
 #include "app/shell/openers.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
+#include "platform/ui/skin.h"
 #include "reference/editlb.h"
 #include "reference/goods.h"
 #include "reference/registerreference.h"
@@ -503,10 +504,10 @@ TEST_F(GoodsWindow, TheOpenerPreparesTheWindowAndLeavingItClosesTheList) {
         ASSERT_EQ(header->count(), 20);
         for (int c : {0, 18, 19})
             EXPECT_TRUE(header->isSectionHidden(c)) << c;
-        EXPECT_EQ(header->sectionSize(1), 80);
-        EXPECT_EQ(header->sectionSize(2), 120);
-        EXPECT_EQ(header->sectionSize(16), 120);
-        EXPECT_EQ(header->sectionSize(17), 150);
+        EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(80));
+        EXPECT_EQ(header->sectionSize(2), ui::designColumnWidth(120));
+        EXPECT_EQ(header->sectionSize(16), ui::designColumnWidth(120));
+        EXPECT_EQ(header->sectionSize(17), ui::designColumnWidth(150));
         EXPECT_EQ(f.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), "商品编号");
         EXPECT_EQ(header->defaultAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         click(f.SpeedButton5);

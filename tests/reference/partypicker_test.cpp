@@ -1,6 +1,7 @@
 // The customer and supplier pickers as the document forms and account windows use them: searching, picking
 // into the caller's box, and adding or changing a party on the way, which also ends the pick.
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/skin.h"
 #include "reference/xzghs.h"
 #include "reference/xzkh.h"
 #include "tests/reference/fixture.h"
@@ -48,10 +49,10 @@ TEST_F(PartyPickers, ThePickerIsLaidOutAndItsSearchTestsAnyColumn) {
         EXPECT_EQ(ds.fields(), QStringList({"编号", "客户名称", "联系人", "联系电话", "联系地址"}));
         QHeaderView* header = p.DBGrid1->horizontalHeader();
         EXPECT_TRUE(header->isSectionHidden(0));
-        EXPECT_EQ(header->sectionSize(1), 120);
-        EXPECT_EQ(header->sectionSize(2), 100);
-        EXPECT_EQ(header->sectionSize(3), 100);
-        EXPECT_EQ(header->sectionSize(4), 150);
+        EXPECT_EQ(header->sectionSize(1), ui::designColumnWidth(120));
+        EXPECT_EQ(header->sectionSize(2), ui::designColumnWidth(100));
+        EXPECT_EQ(header->sectionSize(3), ui::designColumnWidth(100));
+        EXPECT_EQ(header->sectionSize(4), ui::designColumnWidth(150));
         struct SearchCase {
             const char* text;
             QStringList names;

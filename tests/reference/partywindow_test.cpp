@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/skin.h"
 #include "reference/gyssz.h"
 #include "reference/khsz.h"
 #include "reference/registerreference.h"
@@ -156,8 +157,10 @@ TEST_F(CustomerList, RefusalsComeInTheirOrderAndSaveNothing) {
     };
     const RefusalCase cases[] = {
         {"   ", "abc", "客户名称不能为空！"}, // the name first, whatever the balance
-        {" 张三药店 ", "abc", "客户名称不能重复！"}, {"张三药店", "10", "客户名称不能重复！"},
-        {"普通客户", "0", "客户名称不能重复！"},     {"新客户", "1.2.3", "期初应收不是有效的数字！"},
+        {" 张三药店 ", "abc", "客户名称不能重复！"},
+        {"张三药店", "10", "客户名称不能重复！"},
+        {"普通客户", "0", "客户名称不能重复！"},
+        {"新客户", "1.2.3", "期初应收不是有效的数字！"},
         {"新客户", "999999999999999999999999999999999999",
          "期初应收超出范围：必须大于-10000000000000且小于10000000000000！"},
         {"新客户", "-10000000000000", "期初应收超出范围：必须大于-10000000000000且小于10000000000000！"},
@@ -422,7 +425,7 @@ TEST_F(PartyOpeners, TheEntriesOpenTheListsLaidOutAndLeavingClosesThem) {
             EXPECT_TRUE(header->isSectionHidden(0));
             const int widths[] = {120, 80, 100, 100, 150, 180};
             for (int i = 1; i <= 6; ++i)
-                EXPECT_EQ(header->sectionSize(i), widths[i - 1]) << i;
+                EXPECT_EQ(header->sectionSize(i), ui::designColumnWidth(widths[i - 1])) << i;
             EXPECT_EQ(header->defaultAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
             EXPECT_FALSE(f.SpeedButton8->isEnabled());
             click(f.SpeedButton7);

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
 #include "platform/ui/inputmethod.h"
+#include "platform/ui/skin.h"
 #include "reference/cksz.h"
 #include "reference/gyssz.h"
 #include "reference/khsz.h"
@@ -227,7 +228,7 @@ TEST_F(EmployeeList, TheEntriesOpenTheListsLaidOut) {
             EXPECT_TRUE(header->isSectionHidden(0));
             const int widths[] = {120, 120, 120, 170, 200};
             for (int i = 1; i <= 5; ++i)
-                EXPECT_EQ(header->sectionSize(i), widths[i - 1]) << i;
+                EXPECT_EQ(header->sectionSize(i), ui::designColumnWidth(widths[i - 1])) << i;
             ds.setFilter(db::Filter::equals("编号", -1));
             click(f.SpeedButton7);
         };

@@ -3,6 +3,7 @@
 // view and of one sale, and the gate.
 #include "app/shell/openers.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/skin.h"
 #include "reference/xzkh.h"
 #include "sales/gkth.h"
 #include "sales/gkthgjcx.h"
@@ -98,8 +99,8 @@ TEST_F(SalesQuery, OpensOnTheLastThirtyDaysWithEmptyLists) {
         EXPECT_EQ(ds->recordCount(), 0) << ds->name().toStdString();
     }
     EXPECT_EQ(form->summarySource(), &form->ADOQ_xsdhz);
-    EXPECT_EQ(form->DBGrid4->columnWidth(0), 125);
-    EXPECT_EQ(form->DBGrid5->columnWidth(15), 100);
+    EXPECT_EQ(form->DBGrid4->columnWidth(0), ui::designColumnWidth(125));
+    EXPECT_EQ(form->DBGrid5->columnWidth(15), ui::designColumnWidth(100));
 }
 
 TEST_F(SalesQuery, EveryViewListsTheAuditedSalesWithSumsAndProfits) {
