@@ -19,6 +19,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 #include "reference/spxxsz.h"
 
@@ -174,7 +175,7 @@ TsppcxxForm::TsppcxxForm(QWidget* parent)
     layout->addWidget(info);
     layout->addWidget(GroupBox2, 1);
     layout->addLayout(ui::buttonRow({BitBtn1}));
-    setFixedSize(640, 440);
+    setFixedSize(ui::designSize(640, 440));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -375,7 +376,7 @@ TdqkccxForm::TdqkccxForm(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    setFixedSize(1000, 620);
+    setFixedSize(ui::designSize(1000, 620));
 
     Panel7 = new reference::CategoryPicker(reference::RootPick::AllAsMinus1, stock);
     Panel7->setObjectName("Panel7");

@@ -12,6 +12,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ TgqcxForm::TgqcxForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(tools);
     layout->addLayout(query);
     layout->addWidget(DBGrid1, 1);
-    setFixedSize(900, 540);
+    setFixedSize(ui::designSize(900, 540));
     ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { this->query(); }));

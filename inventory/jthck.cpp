@@ -15,6 +15,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/categorytree.h"
 
 #include <QGridLayout>
@@ -247,7 +248,7 @@ ReferencePicker::ReferencePicker(ReferenceList list, TjthckxgspForm& quantity, Q
     layout->addWidget(group);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(ui::buttonRow({BitBtn3}));
-    setFixedSize(760, 520);
+    setFixedSize(ui::designSize(760, 520));
 
     Panel7 = new reference::CategoryPicker(reference::RootPick::AllAsZero, this);
     Panel7->setObjectName("Panel7");
@@ -369,7 +370,7 @@ TjthckForm::TjthckForm(QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    setFixedSize(860, 520);
+    setFixedSize(ui::designSize(860, 520));
 
     quantityForm = new TjthckxgspForm(this);
     quantityForm->PurchaseList = &ADODS_jhck;

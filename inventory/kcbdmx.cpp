@@ -14,6 +14,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -95,7 +96,7 @@ TkcbdmxForm::TkcbdmxForm(QWidget* parent)
     layout->addWidget(DBGrid1, 3);
     layout->addWidget(new QLabel("  仓库库存明细：", this));
     layout->addWidget(DBGrid2, 1);
-    setFixedSize(900, 600);
+    setFixedSize(ui::designSize(900, 600));
     ui::FocusFirstInputOnShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { query(); }));

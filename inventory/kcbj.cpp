@@ -16,6 +16,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -169,7 +170,7 @@ TkcbjForm::TkcbjForm(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(range);
     layout->addWidget(DBGrid2, 1);
-    setFixedSize(900, 620);
+    setFixedSize(ui::designSize(900, 620));
     ui::FocusFirstInputOnShow(this);
 
     limitForm = new TkcbjxgspForm(this);

@@ -172,7 +172,7 @@ TEST_F(StockWindows, CostDialogKeepsAnUnchangedCostAndStoresAChangedOne) {
     EXPECT_EQ(dec(db.scalar("select [成本价] from [商品信息] where [商品编号]='G1'")), "2.5");
     EXPECT_EQ(f->stockList().currentRow(), 0);
     EXPECT_EQ(dec(f->stockList().value("成本均价")), "2.5");
-    EXPECT_EQ(f->DBGrid1->columnWidth(1), f->DBGrid1->columnWidth(0) * 150 / 80);
+    EXPECT_EQ(f->DBGrid1->columnWidth(1), ui::designColumnWidth(150)) << "the widths after a cost change";
 
     modals.then<TxgjjForm>([](TxgjjForm& d) {
         d.CurrencyEdit1->setText(".");
