@@ -73,7 +73,7 @@ void ListLayout::setFields(const QStringList& columns) {
 report::LaidOutReport ListLayout::layout(const db::Dataset& rows, const reference::ReportRange* range) {
     QuickRep1.element("QRLabel3").text = "打印时间：" + clock::now().toString("yyyy-MM-dd hh:mm:ss") + "    ";
     QuickRep1.element("QRLabel2").text =
-        range ? "查询日期：" + range->from + range->separator + range->to : QString();
+        range ? rangeCaption + range->from + range->separator + range->to : QString();
     QuickRep1.element(m_countLabel).text =
         QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
     QuickRep1.dataset = &rows;

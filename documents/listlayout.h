@@ -36,6 +36,8 @@ public:
     // The header lines of every printed list (the print time, the range line when given, "记录数：" with the
     // rows as filtered), then the rows.
     report::LaidOutReport layout(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
+    // What stands before the range (the account lists print "统计日期：").
+    QString rangeCaption = QStringLiteral("查询日期：");
     report::TDorpPreview* preview(const db::Dataset& rows, const reference::ReportRange* range = nullptr);
 
 private:
