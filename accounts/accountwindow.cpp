@@ -12,6 +12,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "purchasing/cgth.h"
 #include "purchasing/wlzwghsreport.h"
 #include "reference/partyforms.h"
@@ -220,7 +221,7 @@ AccountWindow::AccountWindow(const AccountWindowKind& kind, QWidget* parent)
     PageControl1->addTab(page, QString::fromUtf8(kind.firstPage));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    setFixedSize(1000, 640);
+    setFixedSize(ui::designSize(1000, 640));
     ui::FocusFirstInputOnShow(this);
 
     // Odd positions take the colour of their kind, even ones stay white.

@@ -13,6 +13,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/skin.h"
 #include "reference/parties.h"
 #include "reference/spjbxx.h"
 
@@ -186,7 +187,7 @@ TwffkForm::TwffkForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(partner);
     layout->addLayout(grid);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2, BitBtn3}));
-    setFixedSize(560, 260);
+    setFixedSize(ui::designSize(560, 260));
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
 
