@@ -215,15 +215,15 @@ TEST_F(StockDocuments, TheTenThousandthNumberOfADayIsRefused) {
     transferLine("0001", "B1", "2026-05", 1);
     lossLine("0001", "B1", "2026-05", 1);
 
-    EXPECT_FALSE(inventory::NextDayNumber(db.conn(), inventory::transferSeries(), QDate(2024, 5, 10)));
+    EXPECT_FALSE(reference::NextDocumentNumber(db.conn(), inventory::transferSeries(), QDate(2024, 5, 10)));
     try {
         inventory::SaveTransfer(db.conn(), transfer(QDate(2024, 5, 10)));
         ADD_FAILURE() << "saved past 9999";
-    } catch (const inventory::NumberingFull& e) {
+    } catch (const reference::NumberRefused& e) {
         EXPECT_TRUE(e.message().contains("9999")) << e.message().toStdString();
     }
     EXPECT_THROW(inventory::SaveLossDocument(db.conn(), LossKind::Surplus, loss(QDate(2024, 5, 10))),
-                 inventory::NumberingFull);
+                 reference::NumberRefused);
     EXPECT_EQ(db.count("调拨单"), 1);
     EXPECT_EQ(db.count("临时借货单"), 1);
     EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "30");
