@@ -391,6 +391,33 @@ TEST_F(CustomerReturn, WholeReturnOfADiscountedSaleTakenAsDiscountLeavesTheBalan
     EXPECT_EQ(modals.shownCount(), shown);
 }
 
+// Another program on the same file returns the same sale whole while this form's save question is on
+// screen: the save finds the sale marked and writes nothing.
+TEST_F(CustomerReturn, WholeReturnSavedMeanwhileElsewhereIsRefused) {
+    const QString source = sale(dec("100"));
+    ui::runGuarded([&] { sales::StartWholeReturn(source, WholeReturnMode::Fill); });
+    ASSERT_EQ(workLines(), 2);
+    choose();
+    const Decimal stock = batchStock("A001", "P1", "药库");
+    prompts.answer(ui::Answer::Ok, [&] {
+        documents::DocumentHeader h;
+        h.date = QDate(2025, 3, 15);
+        h.partner = "老王";
+        h.warehouse = "药库";
+        h.handler = "李四";
+        h.due = h.paid = dec("80");
+        h.sourceNumber = source;
+        documents::SaveDocument(
+            *db.openAnother(), documents::DocumentKind::CustomerReturn, h,
+            {{"A001", "阿莫西林", "0.25g*24", "盒", dec("20"), dec("4"), dec("80"), "P1", "2027-05"}});
+    });
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.texts(), (QStringList{kSaveQuestion, "该单据已经进行过整单退货，不能重复退货！"}));
+    EXPECT_EQ(db.count("销售退货单号"), 1) << "only the other program's return";
+    EXPECT_EQ(batchStock("A001", "P1", "药库"), stock + dec("4")) << "taken back once";
+    EXPECT_EQ(workLines(), 2);
+}
+
 TEST_F(CustomerReturn, WholeReturnOfASaleOnCreditTakenAsDebtClearsTheDebt) {
     const Decimal before = receivable();
     const QString source = sale(dec("90"), dec("10"));
