@@ -215,7 +215,7 @@ void ReturnForm::addGoods() {
 void ReturnForm::changeLine() {
     if (!hasLines()) return;
     const QString warehouse = ComboBox1->currentText().trimmed();
-    if (warehouse.isEmpty()) refuseAt(ComboBox1, kind().warehouseEmpty);
+    if (warehouse.isEmpty() && m_returnKind.changeNeedsWarehouse) refuseAt(ComboBox1, kind().warehouseEmpty);
     openLineChange(warehouse);
 }
 
