@@ -294,8 +294,6 @@ QString DocumentForm::save(DocumentKind kind, const DocumentHeader& header,
         return SaveDocument(kelbDM().mainADOC, kind, header, lines, emptyWorkTable);
     } catch (const DocumentRefused& refused) {
         ui::refuse(refused.text(), ui::Icon::Exclamation);
-    } catch (const reference::NumberRefused& refused) {
-        ui::refuse(refused.message(), ui::Icon::Exclamation);
     }
 }
 

@@ -308,7 +308,11 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
         // The rules the save relies on, on what the database holds now, before anything is written.
         if (!header.sourceNumber.isEmpty()) refuseReturnedSource(conn, header.sourceNumber);
         RefuseBatchShortage(conn, kind, header.warehouse, lines);
-        number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
+        try {
+            number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
+        } catch (const reference::NumberRefused& refused) {
+            throw DocumentRefused(refused.message());
+        }
         for (const DocumentLine& l : lines)
             insertLine(conn, number, l, k.isReturn);
         conn.exec(

@@ -69,19 +69,20 @@ private:
     int m_line;
 };
 
-// Issues the number for header.date and writes the document in one transaction; returns the number.
-// Inside the transaction, before anything is written, on what the database then holds: a whole return
-// (sourceNumber set) whose source is already marked 退货 is refused, a purchase return's lines are checked
-// against batch stock (RefuseBatchShortage), and the number is issued (reference::RegisterDocumentNumber:
-// a full day or a number a stored header already holds throws reference::NumberRefused).
-// With emptyWorkTable the work table 临时单据 is emptied as the transaction's last step, so that a failure
-// there leaves no document stored and the lines still staged.
+// Issues the number for header.date and writes the document in one transaction; returns the number. A day
+// whose numbers of the kind are used up (9999) is refused (DocumentRefused) with nothing written.
 // Purchase and Sale: register row, lines, header, PostPartnerBalance(debt) when debt ≠ 0, PostStockLine per
 // line. PendingSale as PendingPurchase; CustomerReturn as PurchaseReturn, without the batch-stock check.
 // PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated,
 // header with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives
 // 欠款 −debt (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due;
 // stock out per line, then 退货 = 1 on sourceNumber when it is set.
+// Every refusal comes inside the transaction, before anything is written, on what the database then holds:
+// a whole return (sourceNumber set) whose source is already marked 退货, a purchase return's lines that
+// their batches no longer cover (RefuseBatchShortage), and a number the day cannot give
+// (reference::RegisterDocumentNumber: a full day, or a number a stored header already holds), each as
+// DocumentRefused with the operator's text. With emptyWorkTable the work table 临时单据 is emptied as the
+// transaction's last step, so that a failure there leaves no document stored and the lines still staged.
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
                      const std::vector<DocumentLine>& lines, bool emptyWorkTable = false);
 

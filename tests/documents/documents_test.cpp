@@ -574,9 +574,8 @@ TEST_F(Documents, TheDaysLastNumberOfEachKindAndNoneAfterIt) {
         try {
             SaveDocument(db.conn(), k.kind, h, {line("G1", "2", "1", "B1")});
             ADD_FAILURE() << "the ten-thousandth number was issued";
-        } catch (const reference::NumberRefused& e) {
-            EXPECT_EQ(e.message(),
-                      "2025-03-10的“" + prefix + "”单号已经用完（每天最多9999张），不能再保存！");
+        } catch (const DocumentRefused& e) {
+            EXPECT_EQ(e.text(), "2025-03-10的“" + prefix + "”单号已经用完（每天最多9999张），不能再保存！");
         }
         EXPECT_EQ(snapshot(), before);
         // The next day starts again.
@@ -594,9 +593,9 @@ TEST_F(Documents, ANumberAStoredHeaderHoldsIsRefused) {
     try {
         SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"), {line("G1", "2", "1", "B1")});
         ADD_FAILURE() << "a number already held was issued again";
-    } catch (const reference::NumberRefused& e) {
-        EXPECT_TRUE(e.message().startsWith("单号CJ2503100001已被一张已保存的单据占用"))
-            << e.message().toStdString();
+    } catch (const DocumentRefused& e) {
+        EXPECT_TRUE(e.text().startsWith("单号CJ2503100001已被一张已保存的单据占用"))
+            << e.text().toStdString();
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]='CJ2503100001'").toInt(), 0);
