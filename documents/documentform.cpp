@@ -215,8 +215,10 @@ void DocumentForm::fillLists() {
 }
 
 void DocumentForm::showNumberPreview(const QDate& date) {
-    Label2->setText("单号：" + reference::NextDocumentNumber(kelbDM().mainADOC, m_kind.prefix, date,
-                                                             m_kind.numberRegister));
+    // A day whose numbers are used up shows none; the save then refuses with the reason.
+    Label2->setText("单号：" + reference::NextDocumentNumber(kelbDM().mainADOC,
+                                                             {m_kind.prefix, m_kind.numberRegister}, date)
+                                   .value_or(QString()));
 }
 
 void DocumentForm::layoutWorkGrid() {
@@ -288,9 +290,9 @@ std::vector<DocumentLine> DocumentForm::entryLines() const {
 }
 
 QString DocumentForm::save(DocumentKind kind, const DocumentHeader& header,
-                           const std::vector<DocumentLine>& lines) {
+                           const std::vector<DocumentLine>& lines, bool emptyWorkTable) {
     try {
-        return SaveDocument(kelbDM().mainADOC, kind, header, lines);
+        return SaveDocument(kelbDM().mainADOC, kind, header, lines, emptyWorkTable);
     } catch (const DocumentRefused& refused) {
         ui::refuse(refused.text(), ui::Icon::Exclamation);
     }
@@ -300,7 +302,11 @@ void DocumentForm::resetAfterSave() {
     showNumberPreview(DateEdit1->date());
     CurrencyEdit1->setValue(0);
     CurrencyEdit2->setValue(0);
-    resetWorkTable();
+    // The save emptied the work table in its transaction; the grid shows it so.
+    db::Dataset& lines = kelbDM().ADODS_tmpdj;
+    lines.close();
+    lines.open();
+    layoutWorkGrid();
 }
 
 void DocumentForm::leave() {

@@ -118,9 +118,13 @@ protected:
     // The trimmed boxes and the amounts as a header (date, partner, warehouse, handler, operator, due, paid).
     DocumentHeader entryHeader() const;
     std::vector<DocumentLine> entryLines() const;
-    // SaveDocument; a rule's refusal is shown with its text and ends the handler, nothing written.
-    QString save(DocumentKind kind, const DocumentHeader& header, const std::vector<DocumentLine>& lines);
-    // After a save through 保存: next number, amounts 0, work table emptied (the form clears its own boxes).
+    // SaveDocument; a rule's refusal (a number refused included) is shown with its text and ends the handler,
+    // nothing written. The save through 保存 empties the work table in its transaction; the save on exit
+    // leaves it.
+    QString save(DocumentKind kind, const DocumentHeader& header, const std::vector<DocumentLine>& lines,
+                 bool emptyWorkTable);
+    // After a save through 保存: next number, amounts 0, the emptied work table shown (the form clears its
+    // own boxes).
     void resetAfterSave();
 
     // 退出: closes at once without lines; else asks "所选商品还未保存，是否保存？" and saves (saveOnExit) on

@@ -73,18 +73,20 @@ const KindInfo& kindInfo(DocumentKind kind) {
     return purchase;
 }
 
-// What the audit of a pending order of one 业务类型 posts, and whether its lines follow the batch-expiry rule
-// of purchases (a sale line takes the expiry of the batch it leaves from).
+// What the audit of a pending order of one 业务类型 posts, whether its lines follow the batch-expiry rule of
+// purchases (a sale line takes the expiry of the batch it leaves from), and the order it posts them in (a
+// purchase order's as stored, a sale order's by goods code).
 struct AuditInfo {
     PartnerSide side;
     StockKind stock;
     bool checksExpiry;
+    bool inGoodsOrder;
 };
 std::optional<AuditInfo> auditInfo(const QString& businessType) {
     if (businessType == QStringLiteral("采购进货"))
-        return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit, true};
+        return AuditInfo{PartnerSide::Supplier, StockKind::PurchaseAudit, true, false};
     if (businessType == QStringLiteral("商品销售"))
-        return AuditInfo{PartnerSide::Customer, StockKind::Sale, false};
+        return AuditInfo{PartnerSide::Customer, StockKind::Sale, false, true};
     return std::nullopt;
 }
 
@@ -148,9 +150,11 @@ StoredHeader pendingOrder(db::Connection& conn, const QString& number) {
     return *h;
 }
 
-std::vector<DocumentLine> storedLines(db::Connection& conn, const QString& number) {
-    db::Statement st(conn, "select [商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],[产品批号],"
-                           "[有效期至] from [单据明细] where [单据号]=:djh order by [编号]");
+std::vector<DocumentLine> storedLines(db::Connection& conn, const QString& number, bool inGoodsOrder) {
+    db::Statement st(conn,
+                     QStringLiteral("select [商品编号],[商品名称],[规格型号],[单位],[单价],[数量],[总金额],"
+                                    "[产品批号],[有效期至] from [单据明细] where [单据号]=:djh order by %1")
+                         .arg(inGoodsOrder ? QStringLiteral("[商品编号],[编号]") : QStringLiteral("[编号]")));
     st.bind({{"djh", number}});
     std::vector<DocumentLine> lines;
     while (st.next()) {
@@ -198,6 +202,16 @@ OrderAmounts recomputeOrder(db::Connection& conn, const QString& number, const O
                {"qkje", a.debt.toVariant()},
                {"yhje", a.discount.toVariant()}});
     return a;
+}
+
+// A whole return takes back what its source posted once: a source marked returned meanwhile is refused.
+void refuseReturnedSource(db::Connection& conn, const QString& sourceNumber) {
+    const QVariant returned =
+        conn.scalar("select [退货] from [单据汇总] where [单据号]=:djh", {{"djh", sourceNumber}});
+    // The account windows may have deleted the source since the return form was filled.
+    if (!returned.isValid()) throw DocumentRefused(QStringLiteral("原单据已经被删除，不能整单退货！"));
+    if (returned.toInt() != 0)
+        throw DocumentRefused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
 }
 
 QString lineOrderNumber(db::Connection& conn, qint64 lineId) {
@@ -263,21 +277,23 @@ std::optional<BatchShortage> CheckBatchStock(db::Connection& conn, const QString
     return std::nullopt;
 }
 
-QString batchShortageText(const BatchShortage& s) {
+QString batchShortageText(const BatchShortage& s, const QString& headline, const QString& quantityCaption) {
     const QString cr = QStringLiteral("\r");
-    return QStringLiteral("库存数量小于采购退货数量，不允许退货！") + cr + QStringLiteral("商品编号：") +
-           s.goodsCode + cr + QStringLiteral("商品名称：") + s.goodsName + cr + QStringLiteral("产品批号：") +
-           s.batch + cr + QStringLiteral("批次库存：") + s.stock.toString() + cr +
-           QStringLiteral("退货数量：") + s.requested.toString();
+    return headline + cr + QStringLiteral("商品编号：") + s.goodsCode + cr + QStringLiteral("商品名称：") +
+           s.goodsName + cr + QStringLiteral("产品批号：") + s.batch + cr + QStringLiteral("批次库存：") +
+           s.stock.toString() + cr + quantityCaption + s.requested.toString();
+}
+
+void RefuseBatchShortage(db::Connection& conn, DocumentKind kind, const QString& warehouse,
+                         const std::vector<DocumentLine>& lines) {
+    if (!kindInfo(kind).checksBatches) return;
+    if (auto shortage = CheckBatchStock(conn, warehouse, lines))
+        throw DocumentRefused(batchShortageText(*shortage), shortage->line);
 }
 
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines) {
+                     const std::vector<DocumentLine>& lines, bool emptyWorkTable) {
     const KindInfo& k = kindInfo(kind);
-    if (k.checksBatches) {
-        if (auto shortage = CheckBatchStock(conn, header.warehouse, lines))
-            throw DocumentRefused(batchShortageText(*shortage), shortage->line);
-    }
     // A return stores its amounts negated; the unrefunded part is what the operator chose, negated (a debt
     // lowers what we owe the supplier, a discount leaves it), and without a choice all of it is a debt.
     Decimal debt = header.debt, discount = header.discount;
@@ -291,12 +307,14 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
     }
     QString number;
     inTransaction(conn, [&] {
-        number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
-        // Past the day's 9999th the sequence no longer fits its four digits; the rollback takes the register
-        // row back.
-        if (number.size() != 12)
-            throw DocumentRefused(QStringLiteral("%1的“%2”单号已经用完（每天最多9999张），不能再保存！")
-                                      .arg(header.date.toString(Qt::ISODate), QString::fromUtf8(k.prefix)));
+        // The rules the save relies on, on what the database holds now, before anything is written.
+        if (!header.sourceNumber.isEmpty()) refuseReturnedSource(conn, header.sourceNumber);
+        RefuseBatchShortage(conn, kind, header.warehouse, lines);
+        try {
+            number = reference::RegisterDocumentNumber(conn, k.prefix, header.date, k.registerTable);
+        } catch (const reference::NumberRefused& refused) {
+            throw DocumentRefused(refused.message());
+        }
         for (const DocumentLine& l : lines)
             insertLine(conn, number, l, k.isReturn);
         conn.exec(
@@ -325,23 +343,27 @@ QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHead
              {"xslx", QString::fromUtf8(k.salesType)},
              {"djlx", QString::fromUtf8(k.documentType)},
              {"khdx", k.partnerObject}});
-        if (k.pending) return;
-        if (!debt.isZero()) PostPartnerBalance(conn, k.side, header.partner, debt);
-        for (const DocumentLine& l : lines)
-            PostStockLine(conn, k.stock, stockLine(l, header.warehouse, header.date));
-        if (!header.sourceNumber.isEmpty())
-            conn.exec("update [单据汇总] set [退货]=1 where [单据号]=:djh", {{"djh", header.sourceNumber}});
+        if (!k.pending) {
+            if (!debt.isZero()) PostPartnerBalance(conn, k.side, header.partner, debt);
+            for (const DocumentLine& l : lines)
+                PostStockLine(conn, k.stock, stockLine(l, header.warehouse, header.date));
+            if (!header.sourceNumber.isEmpty())
+                conn.exec("update [单据汇总] set [退货]=1 where [单据号]=:djh",
+                          {{"djh", header.sourceNumber}});
+        }
+        if (emptyWorkTable) conn.exec("delete from [临时单据]");
     });
     return number;
 }
 
 void AuditPendingOrder(db::Connection& conn, const QString& number, const Decimal& paid, const Decimal& debt,
                        const Decimal& discount) {
-    const StoredHeader h = pendingOrder(conn, number);
-    const AuditInfo info = *auditInfo(h.businessType);
-    const std::vector<DocumentLine> lines = storedLines(conn, number);
-    refuseExpiryConflict(conn, h, lines);
     inTransaction(conn, [&] {
+        // The order as the database holds it now: another audit or a deletion may have come first.
+        const StoredHeader h = pendingOrder(conn, number);
+        const AuditInfo info = *auditInfo(h.businessType);
+        const std::vector<DocumentLine> lines = storedLines(conn, number, info.inGoodsOrder);
+        refuseExpiryConflict(conn, h, lines);
         if (!debt.isZero()) PostPartnerBalance(conn, info.side, h.partner, debt);
         conn.exec("update [单据汇总] set [状态]=:zt,[实付金额]=:sfje,[欠款金额]=:qkje,[优惠金额]=:yhje "
                   "where [单据号]=:djh",
@@ -357,10 +379,10 @@ void AuditPendingOrder(db::Connection& conn, const QString& number, const Decima
 
 OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
                                   const std::vector<DocumentLine>& lines) {
-    const StoredHeader h = pendingOrder(conn, number);
-    refuseExpiryConflict(conn, h, lines);
     OrderAmounts result;
     inTransaction(conn, [&] {
+        const StoredHeader h = pendingOrder(conn, number);
+        refuseExpiryConflict(conn, h, lines);
         for (const DocumentLine& l : lines)
             insertLine(conn, number, l, false);
         result = recomputeOrder(conn, number, h.amounts);
@@ -369,11 +391,11 @@ OrderAmounts AddPendingOrderLines(db::Connection& conn, const QString& number,
 }
 
 OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const DocumentLine& line) {
-    const QString number = lineOrderNumber(conn, lineId);
-    const StoredHeader h = pendingOrder(conn, number);
-    refuseExpiryConflict(conn, h, {line});
     OrderAmounts result;
     inTransaction(conn, [&] {
+        const QString number = lineOrderNumber(conn, lineId);
+        const StoredHeader h = pendingOrder(conn, number);
+        refuseExpiryConflict(conn, h, {line});
         conn.exec(
             "update [单据明细] set [单价]=:dj,[数量]=:sl,[总金额]=:zje,[产品批号]=:cpph,[有效期至]=:yxqz "
             "where [编号]=:bh",
@@ -389,10 +411,10 @@ OrderAmounts ChangePendingOrderLine(db::Connection& conn, qint64 lineId, const D
 }
 
 OrderAmounts DeletePendingOrderLine(db::Connection& conn, qint64 lineId) {
-    const QString number = lineOrderNumber(conn, lineId);
-    const StoredHeader h = pendingOrder(conn, number);
     OrderAmounts result;
     inTransaction(conn, [&] {
+        const QString number = lineOrderNumber(conn, lineId);
+        const StoredHeader h = pendingOrder(conn, number);
         conn.exec("delete from [单据明细] where [编号]=:bh", {{"bh", lineId}});
         result = recomputeOrder(conn, number, h.amounts);
     });
@@ -400,8 +422,8 @@ OrderAmounts DeletePendingOrderLine(db::Connection& conn, qint64 lineId) {
 }
 
 void DeletePendingOrder(db::Connection& conn, const QString& number) {
-    pendingOrder(conn, number);
     inTransaction(conn, [&] {
+        pendingOrder(conn, number);
         conn.exec("delete from [单据明细] where [单据号]=:djh", {{"djh", number}});
         conn.exec("delete from [单据汇总] where [单据号]=:djh", {{"djh", number}});
     });

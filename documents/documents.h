@@ -76,10 +76,21 @@ private:
 // PendingPurchase: register row, lines, header only. PurchaseReturn: lines with 数量 and 总金额 negated,
 // header with 应付 −due, 实付 −paid and 原始单号 empty; the unrefunded due − paid as chosen: a debt gives
 // 欠款 −debt (posted to the balance), a discount 优惠 −discount (not posted), no choice 欠款 paid − due;
-// stock out per line, then 退货 = 1 on sourceNumber when it is set. A return is first checked against batch
-// stock (CheckBatchStock); a shortage throws DocumentRefused.
+// stock out per line, then 退货 = 1 on sourceNumber when it is set.
+// Every refusal comes inside the transaction, before anything is written, on what the database then holds:
+// a whole return (sourceNumber set) whose source is already marked 退货, a purchase return's lines that
+// their batches no longer cover (RefuseBatchShortage), and a number the day cannot give
+// (reference::RegisterDocumentNumber: a full day, or a number a stored header already holds), each as
+// DocumentRefused with the operator's text. With emptyWorkTable the work table 临时单据 is emptied as the
+// transaction's last step, so that a failure there leaves no document stored and the lines still staged.
 QString SaveDocument(db::Connection& conn, DocumentKind kind, const DocumentHeader& header,
-                     const std::vector<DocumentLine>& lines);
+                     const std::vector<DocumentLine>& lines, bool emptyWorkTable = false);
+
+// The batch rule of the kinds that take goods back out of stock (purchase returns): throws DocumentRefused
+// with batchShortageText when CheckBatchStock finds a shortage; does nothing for the other kinds. The save
+// applies it inside its transaction; a form applies it also before its questions.
+void RefuseBatchShortage(db::Connection& conn, DocumentKind kind, const QString& warehouse,
+                         const std::vector<DocumentLine>& lines);
 
 // The batch-expiry rule of purchase lines: the first line (in order) whose non-empty batch already has a
 // 批号库存 row (any warehouse) with another 有效期至. Lines without a batch are skipped.
@@ -103,8 +114,11 @@ struct BatchShortage {
 };
 std::optional<BatchShortage> CheckBatchStock(db::Connection& conn, const QString& warehouse,
                                              const std::vector<DocumentLine>& lines);
-// "库存数量小于采购退货数量，不允许退货！" followed by the goods, batch, stock and quantity, one per line.
-QString batchShortageText(const BatchShortage& shortage);
+// The headline (by default the purchase return's "库存数量小于采购退货数量，不允许退货！") followed by the
+// goods, batch, the batch's stock and the quantity asked (under quantityCaption), one per line.
+QString batchShortageText(const BatchShortage& shortage,
+                          const QString& headline = QStringLiteral("库存数量小于采购退货数量，不允许退货！"),
+                          const QString& quantityCaption = QStringLiteral("退货数量："));
 
 // What the document's other lines already take from one batch: the sum of 数量 of `lines` with the same goods
 // code and batch (trimmed), skipping index `except` (the line being changed; -1 for a new line).
@@ -119,10 +133,11 @@ struct OrderAmounts {
 };
 
 // Audit of a pending purchase or sale order: posts the debt to the partner's balance when ≠ 0, sets 状态
-// "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount (应付 unchanged), and posts every stored line in table
-// order to the order's warehouse with the order's date: a purchase order's as StockKind::PurchaseAudit after
-// checking them against the batch-expiry rule (DocumentRefused), a sale order's as StockKind::Sale. Refuses
-// (DocumentRefused) a number that is not a pending order.
+// "已审核", 实付 = paid, 欠款 = debt, 优惠 = discount (应付 unchanged), and posts every stored line to the
+// order's warehouse with the order's date: a purchase order's in table order as StockKind::PurchaseAudit
+// after checking them against the batch-expiry rule (DocumentRefused), a sale order's in goods-code order as
+// StockKind::Sale. The order and its lines are read inside the transaction: a number that is no longer a
+// pending order (audited or deleted meanwhile) is refused (DocumentRefused), nothing written.
 void AuditPendingOrder(db::Connection& conn, const QString& number, const Decimal& paid, const Decimal& debt,
                        const Decimal& discount);
 

@@ -98,7 +98,8 @@ LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) 
     m_priceCaption = new QLabel("参考进价：", GroupBox1);
     grid->addWidget(m_priceCaption, row, 0);
     grid->addWidget(CurrencyEdit1, row, 1);
-    grid->addWidget(new QLabel("数量：", GroupBox1), row, 2);
+    m_quantityCaption = new QLabel("数量：", GroupBox1);
+    grid->addWidget(m_quantityCaption, row, 2);
     grid->addWidget(Edit1, row, 3);
     ++row;
     grid->addWidget(new QLabel("产品批号：", GroupBox1), row, 0);
@@ -256,6 +257,10 @@ void LineDialog::addExtraRow(const QString& caption, QWidget* field) {
 
 void LineDialog::setPriceCaption(const QString& caption) {
     m_priceCaption->setText(caption);
+}
+
+void LineDialog::setQuantityCaption(const QString& caption) {
+    m_quantityCaption->setText(caption);
 }
 
 // --- batch line dialog ---

@@ -112,9 +112,11 @@ protected:
     // A captioned field beside the batch box (the expiry boxes, the batch stock strip).
     void addExtraRow(const QString& caption, QWidget* field);
     void setPriceCaption(const QString& caption);
+    void setQuantityCaption(const QString& caption);
 
 private:
     QLabel* m_priceCaption = nullptr;
+    QLabel* m_quantityCaption = nullptr;
     QGridLayout* m_grid = nullptr;
     int m_extraRow = 0;
 };

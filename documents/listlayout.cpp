@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/dorppreview.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kelb::documents {
@@ -18,7 +19,8 @@ std::vector<reference::ReportColumn> reportColumns(const std::vector<ListLayoutC
 } // namespace
 
 ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns,
-                       const QString& countLabel, double sideMarginMm)
+                       const QString& countLabel, const std::vector<SummaryFiller>& fillers,
+                       double sideMarginMm)
     : ListReport(title, reportColumns(columns), true), m_countLabel(countLabel) {
     using report::Align;
     using report::Element;
@@ -31,22 +33,46 @@ ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>
     time.name = "QRLabel3";
     time.rect = {width - 100, time.rect.top(), 100, time.rect.height()};
     r.title.add(Element::label("QRLabel2", {0, time.rect.top(), width - 100, time.rect.height()}, {}));
-    r.element("QRLabelCount").name = countLabel;
 
-    r.summary.elements.front().rect.setWidth(width); // the rule over the summary
-    double x = 0;
+    // The column edges, from the left margin.
+    std::vector<double> edges{0};
+    for (const ListLayoutColumn& c : columns)
+        edges.push_back(edges.back() + report::fromPixels(c.widthPx));
+    const auto cell = [&](int first, int span) {
+        return QRectF(edges[size_t(first)], 0, edges[size_t(first + span)] - edges[size_t(first)],
+                      r.detail.height);
+    };
+
     int n = 0;
     for (const ListLayoutColumn& c : columns) {
-        const double w = report::fromPixels(c.widthPx);
         report::Element& field = r.element("Field_" + c.field);
         field.name = QStringLiteral("QRDBText%1").arg(++n);
         // A twelve-character document number fits its 80-pixel column at 8 points.
         field.font = report::Font{{}, 8};
         m_headNames.push_back("Head_" + c.field);
-        if (c.summed)
-            r.summary.add(
-                Element::sum("Sum_" + c.field, {x + 0.5, 3, w - 2, 6}, c.field).aligned(Align::Right));
-        x += w;
+        r.detail.add(Element::shape(cell(n - 1, 1)));
+    }
+
+    // One row of outlined cells: the count, the fillers, the sums.
+    r.summary.elements.clear();
+    r.summary.height = r.detail.height;
+    const int countSpan = std::min(2, int(columns.size()));
+    r.summary.add(Element::shape(cell(0, countSpan)));
+    r.summary.add(Element::label(countLabel, cell(0, countSpan).adjusted(0.5, 0, -0.5, 0), {})
+                      .aligned(Align::Left, report::VAlign::Center));
+    int k = 0;
+    for (const SummaryFiller& f : fillers) {
+        r.summary.add(Element::shape(cell(f.first, f.span)));
+        r.summary.add(Element::label(QStringLiteral("QRLabelDashes%1").arg(++k),
+                                     cell(f.first, f.span).adjusted(0.5, 0, -0.5, 0), f.dashes)
+                          .aligned(Align::Center, report::VAlign::Center));
+    }
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const ListLayoutColumn& c = columns[size_t(i)];
+        if (!c.summed) continue;
+        r.summary.add(Element::shape(cell(i, 1)));
+        r.summary.add(Element::sum("Sum_" + c.field, cell(i, 1).adjusted(0.5, 0, -1.5, 0), c.field)
+                          .aligned(Align::Right, report::VAlign::Center));
     }
 }
 

@@ -1,13 +1,21 @@
 #pragma once
-// The printed lists of the purchase and account windows: a list report (title, print time, column heads over
-// the fields, record count) with a date-range line under the title and sums of the amount columns in the
-// summary. The caller may point the first columns' fields at the names its own query uses.
+// The printed lists of the purchase, sales and account windows: a list report (title, print time, column
+// heads over the fields, record count) with a date-range line under the title, every detail cell outlined,
+// and a summary row of outlined cells: the record count over the first columns, fillers of dashes, and the
+// sums of the amount columns. The caller may point the first columns' fields at the names its own query uses.
 #include "reference/listshape.h"
 
 #include <QStringList>
 #include <vector>
 
 namespace kelb::documents {
+
+// A summary cell of dashes over `span` columns from column `first` (counting from 0).
+struct SummaryFiller {
+    int first;
+    int span;
+    QString dashes;
+};
 
 struct ListLayoutColumn {
     QString title;
@@ -20,10 +28,10 @@ struct ListLayoutColumn {
 class ListLayout : public reference::ListReport {
 public:
     // Elements: the title "QRLabel1", the range line "QRLabel2", the print time "QRLabel3", the n-th column's
-    // field "QRDBText<n>" under its head "Head_<design field>", the sums "Sum_<design field>" and the record
-    // count `countLabel`.
+    // field "QRDBText<n>" under its head "Head_<design field>", the sums "Sum_<design field>", the record
+    // count `countLabel` over the first two columns and the fillers "QRLabelDashes<n>" in their order.
     ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, const QString& countLabel,
-               double sideMarginMm = 10);
+               const std::vector<SummaryFiller>& fillers, double sideMarginMm = 10);
 
     // n counts from 1; out of range throws std::out_of_range.
     report::Element& fieldElement(int n);

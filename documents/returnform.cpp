@@ -215,7 +215,7 @@ void ReturnForm::addGoods() {
 void ReturnForm::changeLine() {
     if (!hasLines()) return;
     const QString warehouse = ComboBox1->currentText().trimmed();
-    if (warehouse.isEmpty()) refuseAt(ComboBox1, kind().warehouseEmpty);
+    if (warehouse.isEmpty() && m_returnKind.changeNeedsWarehouse) refuseAt(ComboBox1, kind().warehouseEmpty);
     openLineChange(warehouse);
 }
 
@@ -239,6 +239,13 @@ void ReturnForm::saveOnExit() {
 void ReturnForm::writeReturn(bool onExit) {
     checkEntry(!onExit);
     DocumentHeader header = entryHeader();
+    const std::vector<DocumentLine> lines = entryLines();
+    // A shortage is told before the questions; the save checks again on what the batches hold then.
+    try {
+        RefuseBatchShortage(kelbDM().mainADOC, m_returnKind.saved, header.warehouse, lines);
+    } catch (const DocumentRefused& refused) {
+        ui::refuse(refused.text(), ui::Icon::Exclamation);
+    }
     header.remark = Edit2->text().trimmed();
     header.sourceNumber = sourceNumber();
     // A whole return copies the document's amounts; what is not refunded is either a debt or the discount
@@ -252,7 +259,7 @@ void ReturnForm::writeReturn(bool onExit) {
     }
     if (!ui::confirm("单据保存后不能再修改，是否确认保存！\r\r管理员可以在往来帐目中整单删除错误的单据！"))
         ui::abort();
-    save(m_returnKind.saved, header, entryLines());
+    save(m_returnKind.saved, header, lines, !onExit);
     if (onExit) return;
     resetAfterSave();
     Edit2->clear();

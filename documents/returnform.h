@@ -39,6 +39,9 @@ struct ReturnFormKind {
     QString differenceLabel, debtCaption, discountCaption;
     QList<std::pair<int, int>> listWidths; // the return list's grid
     bool listsRecentOnOpening = false;     // the main-window opening lists the last 30 days at once
+    // 修改商品 refuses an empty warehouse box (the purchase return's goods leave from it); the customer
+    // return's line dialog opens with an empty warehouse and keeps the line's batch and expiry.
+    bool changeNeedsWarehouse = true;
 };
 
 class ReturnForm : public DocumentForm {

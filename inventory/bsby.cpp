@@ -159,7 +159,7 @@ void TbsbyForm::prepare() {
     PageControl1->setCurrentIndex(0);
 }
 
-inventory::NumberSeries TbsbyForm::series() const {
+reference::NumberSeries TbsbyForm::series() const {
     return inventory::lossSeries(kind());
 }
 

@@ -65,7 +65,7 @@ private:
     db::Dataset& lines(inventory::LossKind k) {
         return k == inventory::LossKind::Loss ? ADOQ_bsdmxQ : ADOQ_bydmxQ;
     }
-    inventory::NumberSeries series() const override;
+    reference::NumberSeries series() const override;
     void kindChanged();
     void listKindChanged();
     void query() override;

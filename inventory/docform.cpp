@@ -4,6 +4,7 @@
 #include "app/shell/kelbdm.h"
 #include "app/shell/session.h"
 #include "app/shell/srf.h"
+#include "documents/documents.h"
 #include "documents/worklines.h"
 #include "inventory/docreport.h"
 #include "platform/core/clock.h"
@@ -265,8 +266,9 @@ void DocumentForm::prepareEntry() {
 
 void DocumentForm::showNumber() {
     // A full day shows no number; the save then refuses with its message.
-    Label2->setText("单号：" +
-                    NextDayNumber(kelbDM().mainADOC, series(), DateEdit1->date()).value_or(QString()));
+    Label2->setText(
+        "单号：" +
+        reference::NextDocumentNumber(kelbDM().mainADOC, series(), DateEdit1->date()).value_or(QString()));
 }
 
 void DocumentForm::reopenLines() {
@@ -320,8 +322,10 @@ void DocumentForm::save(bool leaving) {
     if (!ui::confirm("单据保存后不能再修改，是否确认保存！")) ui::abort();
     try {
         store();
-    } catch (const NumberingFull& e) {
+    } catch (const reference::NumberRefused& e) {
         ui::refuse(e.message());
+    } catch (const documents::DocumentRefused& e) {
+        ui::refuse(e.text(), ui::Icon::Exclamation);
     }
     if (leaving) return;
     showNumber();

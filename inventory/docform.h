@@ -2,8 +2,8 @@
 // What the stock document forms share: their choice lists, the question before leaving with unsaved lines,
 // the query of their lists by choice boxes, and the window of a document entered in a work table and
 // saved, beside the list of the stored documents.
-#include "inventory/daynumber.h"
 #include "platform/db/dataset.h"
+#include "reference/docnumber.h"
 
 #include <QDialog>
 #include <QList>
@@ -158,7 +158,7 @@ protected:
     void done(int result) override;
 
 private:
-    virtual NumberSeries series() const = 0;
+    virtual reference::NumberSeries series() const = 0;
     virtual void addGoods() = 0;
     virtual void editLine() = 0;
     virtual void printEntered() = 0;

@@ -86,7 +86,7 @@ void TkcdbForm::prepare() {
     PageControl1->setCurrentIndex(0);
 }
 
-inventory::NumberSeries TkcdbForm::series() const {
+reference::NumberSeries TkcdbForm::series() const {
     return inventory::transferSeries();
 }
 

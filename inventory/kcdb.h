@@ -49,7 +49,7 @@ protected:
     void done(int result) override;
 
 private:
-    inventory::NumberSeries series() const override;
+    reference::NumberSeries series() const override;
     void openList();
     void showLinesOf(const QString& number);
     void showFirstLines();

@@ -280,7 +280,7 @@ void TsppdForm::openCountedList() {
 
 void TsppdForm::showPreviewNumber() {
     LabelNumber->setText(
-        inventory::NextDayNumber(kelbDM().mainADOC, inventory::stocktakingSeries(), clock::today())
+        reference::NextDocumentNumber(kelbDM().mainADOC, inventory::stocktakingSeries(), clock::today())
             .value_or(QString()));
 }
 
@@ -490,7 +490,7 @@ void TsppdForm::save() {
         } else {
             inventory::ResaveStocktaking(conn, LabelNumber->text(), Edit1->text(), lines);
         }
-    } catch (const inventory::NumberingFull& e) {
+    } catch (const reference::NumberRefused& e) {
         ui::refuse(e.message(), ui::Icon::Exclamation);
     } catch (const inventory::StocktakingRefused& e) {
         const bool deleted =

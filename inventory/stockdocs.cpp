@@ -1,6 +1,9 @@
 #include "inventory/stockdocs.h"
 
+#include "documents/documents.h"
 #include "documents/stockmodel.h"
+
+#include <vector>
 
 namespace kelb::inventory {
 
@@ -13,45 +16,79 @@ struct EnteredLine {
     QVariant unit, spec, remark;
 };
 
-// What both saves do, in one transaction: the day's number issued, the header written, each line of the
-// work table handed over in table order, and the work table emptied. Returns the number.
-template <class Header, class Line>
-QString saveEntered(db::Connection& conn, const NumberSeries& series, const QDate& date,
-                    const QString& workTable, bool withRemark, Header writeHeader, Line writeLine) {
+// The lines of a work table in table order.
+std::vector<EnteredLine> readEntered(db::Connection& conn, const QString& workTable, bool withRemark,
+                                     const QDate& date) {
+    db::Statement lines(conn,
+                        QStringLiteral("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
+                                       "[商品编号]%1 from [%2] order by rowid")
+                            .arg(withRemark ? QStringLiteral(",[备注]") : QString(), workTable));
+    std::vector<EnteredLine> entered;
+    while (lines.next()) {
+        EnteredLine line;
+        documents::StockLine& s = line.stock;
+        s.goodsName = lines.value(0).toString();
+        line.unit = lines.value(1);
+        line.spec = lines.value(2);
+        s.quantity = Decimal::fromVariant(lines.value(3));
+        s.batch = lines.value(4).toString();
+        s.expiry = lines.value(5).toString();
+        s.goodsCode = lines.value(6).toString();
+        if (withRemark) line.remark = lines.value(7);
+        s.date = date;
+        entered.push_back(std::move(line));
+    }
+    return entered;
+}
+
+// What both saves do, in one transaction: the work table's lines read and checked (checkLines throws to
+// refuse them, before anything is written), the day's number issued, the header written, each line handed
+// over in table order, and the work table emptied. Returns the number.
+template <class Check, class Header, class Line>
+QString saveEntered(db::Connection& conn, const reference::NumberSeries& series, const QDate& date,
+                    const QString& workTable, bool withRemark, Check checkLines, Header writeHeader,
+                    Line writeLine) {
     QString number;
     conn.transaction([&] {
-        number = IssueDayNumber(conn, series, date);
+        std::vector<EnteredLine> entered = readEntered(conn, workTable, withRemark, date);
+        checkLines(entered);
+        number = reference::IssueDocumentNumber(conn, series, date);
         const QString day = date.toString(Qt::ISODate);
         writeHeader(number, day);
-        db::Statement lines(conn,
-                            QStringLiteral("select [商品名称],[单位],[规格型号],[数量],[产品批号],[有效期至],"
-                                           "[商品编号]%1 from [%2] order by rowid")
-                                .arg(withRemark ? QStringLiteral(",[备注]") : QString(), workTable));
-        while (lines.next()) {
-            EnteredLine line;
-            documents::StockLine& s = line.stock;
-            s.goodsName = lines.value(0).toString();
-            line.unit = lines.value(1);
-            line.spec = lines.value(2);
-            s.quantity = Decimal::fromVariant(lines.value(3));
-            s.batch = lines.value(4).toString();
-            s.expiry = lines.value(5).toString();
-            s.goodsCode = lines.value(6).toString();
-            if (withRemark) line.remark = lines.value(7);
-            s.date = date;
+        for (EnteredLine& line : entered)
             writeLine(line, number, day);
-        }
         conn.exec(QStringLiteral("delete from [%1]").arg(workTable));
     });
     return number;
+}
+
+// The transfer line dialog's batch rule, on the stock the out warehouse holds at the save: the lines of one
+// goods item and batch together take no more than the batch holds there.
+void refuseTransferShortage(db::Connection& conn, const QString& outWarehouse,
+                            const std::vector<EnteredLine>& entered) {
+    std::vector<documents::DocumentLine> lines;
+    lines.reserve(entered.size());
+    for (const EnteredLine& e : entered) {
+        documents::DocumentLine l;
+        l.goodsCode = e.stock.goodsCode;
+        l.goodsName = e.stock.goodsName;
+        l.batch = e.stock.batch;
+        l.quantity = e.stock.quantity;
+        lines.push_back(std::move(l));
+    }
+    if (auto shortage = documents::CheckBatchStock(conn, outWarehouse, lines))
+        throw documents::DocumentRefused(
+            documents::batchShortageText(*shortage, QStringLiteral("库存数量小于库存调拨数量，不允许调拨！"),
+                                         QStringLiteral("调拨数量：")),
+            shortage->line);
 }
 
 } // namespace
 
 // --- Transfers ---
 
-const NumberSeries& transferSeries() {
-    static const NumberSeries series{"DB", "调拨单", "调拨单号", "调拨日期"};
+const reference::NumberSeries& transferSeries() {
+    static const reference::NumberSeries series{"DB", "调拨单", "调拨单号", "调拨日期"};
     return series;
 }
 
@@ -65,6 +102,9 @@ QString SaveTransfer(db::Connection& conn, const TransferHeader& header) {
                                "values(:dbrq,:dbdh,:spbh,:spmc,:sl,:dw,:ggxh,:cpph,:yxqz)");
     return saveEntered(
         conn, transferSeries(), header.date, QStringLiteral("临时借货单"), false,
+        [&](const std::vector<EnteredLine>& entered) {
+            refuseTransferShortage(conn, header.outWarehouse, entered);
+        },
         [&](const QString& number, const QString& day) {
             conn.exec(
                 "insert into [调拨单] ([调拨单号],[调出仓库],[调入仓库],[调拨日期],[经办人],[操作员],[备注]) "
@@ -104,7 +144,7 @@ const LossKindInfo& lossKindInfo(LossKind kind) {
     return kind == LossKind::Loss ? loss : surplus;
 }
 
-NumberSeries lossSeries(LossKind kind) {
+reference::NumberSeries lossSeries(LossKind kind) {
     const LossKindInfo& k = lossKindInfo(kind);
     return {k.prefix, k.headerTable, k.numberColumn, k.dateColumn};
 }
@@ -119,6 +159,8 @@ QString SaveLossDocument(db::Connection& conn, LossKind kind, const LossHeader& 
                              .arg(k.linesTable, k.dateColumn, k.numberColumn));
     return saveEntered(
         conn, lossSeries(kind), header.date, QStringLiteral("临时报损单"), true,
+        // A loss or surplus has no stock limit: a loss may take a batch below zero.
+        [](const std::vector<EnteredLine>&) {},
         [&](const QString& number, const QString& day) {
             conn.exec(QStringLiteral("insert into [%1] ([%2],[%3],[仓库名称],[经办人],[操作员],[备注]) "
                                      "values(:dh,:rq,:ckmc,:jbr,:czy,:bz)")

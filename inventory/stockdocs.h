@@ -2,10 +2,10 @@
 // The stock documents of the inventory: transfers between warehouses and loss or surplus write-offs. Their
 // numbering, their save (header, lines, stock postings and the emptied work table in one transaction) and
 // the batch-stock arithmetic of their line dialogs, without windows.
-#include "inventory/daynumber.h"
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "reference/docnumber.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +16,7 @@ namespace kelb::inventory {
 // --- Transfers ---
 
 // The "DB" numbers of 调拨单 by 调拨日期.
-const NumberSeries& transferSeries();
+const reference::NumberSeries& transferSeries();
 
 // The stored remark: ("out"调入"in") followed by one blank and the operator's remark. The warehouse names
 // are taken as given.
@@ -34,7 +34,7 @@ struct TransferHeader {
 // Reads the lines of 临时借货单 in table order, stores the transfer with its lines, moves every line's stock
 // from the out warehouse to the in warehouse (warehouse and batch rows; the goods total stays) and empties
 // the work table, all in one transaction. Returns the number. On any error nothing is written; a full day
-// throws NumberingFull.
+// throws reference::NumberRefused.
 QString SaveTransfer(db::Connection& conn, const TransferHeader& header);
 
 // --- Loss and surplus ---
@@ -53,7 +53,7 @@ struct LossKindInfo {
 const LossKindInfo& lossKindInfo(LossKind kind);
 
 // The "BS" or "BY" numbers of the kind's header table by its date.
-NumberSeries lossSeries(LossKind kind);
+reference::NumberSeries lossSeries(LossKind kind);
 
 struct LossHeader {
     QDate date;

@@ -75,9 +75,9 @@ void insertLines(db::Connection& conn, const QString& number, const QString& dat
 
 } // namespace
 
-const NumberSeries& stocktakingSeries() {
-    static const NumberSeries s{QStringLiteral("PD"), QStringLiteral("盘点单"), QStringLiteral("盘点单号"),
-                                QStringLiteral("盘点时间")};
+const reference::NumberSeries& stocktakingSeries() {
+    static const reference::NumberSeries s{QStringLiteral("PD"), QStringLiteral("盘点单"),
+                                           QStringLiteral("盘点单号"), QStringLiteral("盘点时间")};
     return s;
 }
 
@@ -108,7 +108,7 @@ QString SaveNewStocktaking(db::Connection& conn, const StocktakingHeader& header
                            const std::vector<CountedBatch>& lines) {
     QString number;
     conn.transaction([&] {
-        number = IssueDayNumber(conn, stocktakingSeries(), header.date);
+        number = reference::IssueDocumentNumber(conn, stocktakingSeries(), header.date);
         conn.exec("insert into [盘点单] ([盘点单号],[盘点时间],[盘点仓库],[盘点状态],[操作员],[备注]) values "
                   "(:pddh,:pdsj,:pdck,:pdzt,:czy,:bz)",
                   {{"pddh", number},

@@ -2,8 +2,8 @@
 // Stocktaking: a count of the batches of one warehouse kept as "待应用", and the correction that sets every
 // counted batch to its count and recomputes the warehouse and goods totals as sums. Each write runs in one
 // transaction.
-#include "inventory/daynumber.h"
 #include "platform/core/decimal.h"
+#include "reference/docnumber.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +16,7 @@ namespace kelb::inventory {
 inline const QString kPendingState = QStringLiteral("待应用");
 inline const QString kAppliedState = QStringLiteral("已应用");
 
-const NumberSeries& stocktakingSeries();
+const reference::NumberSeries& stocktakingSeries();
 
 // A step the stored stocktaking no longer allows (deleted, or applied meanwhile); message() is the
 // operator's text.
@@ -50,7 +50,7 @@ std::vector<CountedBatch> ReadCountedWorkTable(db::Connection& conn);
 void LoadCountIntoWorkTable(db::Connection& conn, const QString& number);
 
 // Issues the number for the header's date and writes the header ("待应用") and the lines; returns the number.
-// Throws NumberingFull when the day is full; nothing is written on any error.
+// Throws reference::NumberRefused when the day is full; nothing is written on any error.
 QString SaveNewStocktaking(db::Connection& conn, const StocktakingHeader& header,
                            const std::vector<CountedBatch>& lines);
 // Saves a continued stocktaking: the remark and all its lines are replaced; number, date, warehouse and

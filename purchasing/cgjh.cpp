@@ -148,7 +148,7 @@ void TcgjhForm::writeReceipt(bool onExit) {
     header.remark = Edit3->text().trimmed();
 
     save(audited ? documents::DocumentKind::Purchase : documents::DocumentKind::PendingPurchase, header,
-         lines);
+         lines, !onExit);
     if (!audited && !onExit) showFirstOrder();
     if (onExit) return;
     resetAfterSave();

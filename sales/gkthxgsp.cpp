@@ -8,6 +8,7 @@ using namespace documents;
 
 TgkthxgspForm::TgkthxgspForm(QWidget* parent) : SaleHistoryLineDialog(parent, "商品销售历史") {
     setPriceCaption("退货单价：");
+    setQuantityCaption("数    量：");
 }
 
 void TgkthxgspForm::save() {

@@ -120,7 +120,8 @@ void TspxsForm::writeSale(bool onExit) {
     header.originalNumber = Edit2->text().trimmed();
     header.remark = Edit3->text().trimmed();
 
-    save(audited ? documents::DocumentKind::Sale : documents::DocumentKind::PendingSale, header, lines);
+    save(audited ? documents::DocumentKind::Sale : documents::DocumentKind::PendingSale, header, lines,
+         !onExit);
     if (onExit) return;
     if (!audited) showFirstOrder();
     resetAfterSave();

@@ -20,7 +20,7 @@ public:
                       {"优惠金额", "优惠金额", 65, true},
                       {"经办人", "经办人", 60},
                       {"操作员", "操作员", 60}},
-                     "QRLabel14") {}
+                     "QRLabel14", {{2, 2, "--------------"}, {8, 2, "----------"}}) {}
 
     // Points the date, number and kind fields at the dataset's names (the customer and amounts keep theirs).
     void setDocumentFields(const QString& date, const QString& number, const QString& kind) {

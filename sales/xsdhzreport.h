@@ -13,14 +13,6 @@ inline void NameListFields(documents::ListLayout& layout, const QStringList& nam
         layout.QuickRep1.element(QStringLiteral("Field%1").arg(n)).name = names[n - 1];
 }
 
-// A rule of dashes in the summary band from `fromPx` over `widthPx` (pixels at 96 dpi from the left margin).
-inline void AddSummaryDashes(documents::ListLayout& layout, const QString& name, double fromPx,
-                             double widthPx, const QString& dashes) {
-    layout.QuickRep1.summary.add(
-        report::Element::label(
-            name, {report::fromPixels(fromPx) + 0.5, 3, report::fromPixels(widthPx) - 1, 6}, dashes)
-            .aligned(report::Align::Center));
-}
 } // namespace sales
 
 class TxsdhzreportForm : public documents::ListLayout {
@@ -35,12 +27,9 @@ public:
                       {"销售总金额", "销售总金额", 80, true},
                       {"库存数量", "库存数量", 70, true},
                       {"生产厂商", "生产厂商", 110}},
-                     "QRLabel12", 12) {
+                     "QRLabel12", {{2, 1, "--------"}, {3, 1, "----"}, {7, 1, "--------"}}, 12) {
         sales::NameListFields(*this, {"QRDBText1", "QRDBText2", "QRDBText3", "QRDBText5", "QRDBText6",
                                       "QRDBText7", "QRDBText8", "QRDBText4"});
-        sales::AddSummaryDashes(*this, "QRLabelDashes1", 200, 100, "--------");
-        sales::AddSummaryDashes(*this, "QRLabelDashes2", 300, 70, "----");
-        sales::AddSummaryDashes(*this, "QRLabelDashes3", 540, 110, "--------");
     }
 };
 

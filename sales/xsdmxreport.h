@@ -18,10 +18,9 @@ public:
                       {"数量", "数量", 55, true},
                       {"总金额", "总金额", 70, true},
                       {"利润", "利润", 60, true}},
-                     "QRLabel13") {
+                     "QRLabel13", {{2, 5, "-------------------------------"}}) {
         sales::NameListFields(*this, {"QRDBText1", "QRDBText2", "QRDBText5", "QRDBText3", "QRDBText4",
                                       "QRDBText6", "QRDBText7", "QRDBText8", "QRDBText9", "QRDBText10"});
-        sales::AddSummaryDashes(*this, "QRLabelDashes1", 160, 365, "-------------------------------");
     }
 };
 

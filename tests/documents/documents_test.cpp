@@ -3,12 +3,15 @@
 #include "documents/documents.h"
 #include "documents/stockmodel.h"
 #include "platform/core/clock.h"
+#include "reference/docnumber.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace kelb;
@@ -421,3 +424,207 @@ TEST_F(Documents, KilledSaveOrAuditLeavesNothingHalfWritten) {
 }
 
 } // namespace
+
+// --- the rules a save relies on, on what the database holds at the save ----------------------------
+
+TEST_F(Documents, SecondWholeReturnOfOneDocumentIsRefused) {
+    db.insert("客户", {{"客户名称", kCustomer}, {"我方应收金额", 0}});
+    struct Side {
+        const char* what;
+        DocumentKind source, returned;
+        const char* partner;
+        const char* registerTable;
+    };
+    for (const Side& s :
+         {Side{"purchase", DocumentKind::Purchase, DocumentKind::PurchaseReturn, "华康药业", "退货单号"},
+          Side{"sale", DocumentKind::Sale, DocumentKind::CustomerReturn, "仁和诊所", "销售退货单号"}}) {
+        SCOPED_TRACE(s.what);
+        DocumentHeader h = header("4", "4");
+        h.partner = QString::fromUtf8(s.partner);
+        const QString source = SaveDocument(db.conn(), s.source, h, {line("G1", "2", "2", "B1")});
+        h.sourceNumber = source;
+        const Decimal stockBefore = batchStock("G1", "B1");
+        RaceAgainst(
+            db,
+            [&](db::Connection& other) { SaveDocument(other, s.returned, h, {line("G1", "2", "2", "B1")}); },
+            [&] {
+                try {
+                    SaveDocument(db.conn(), s.returned, h, {line("G1", "2", "2", "B1")});
+                    ADD_FAILURE() << "a second whole return was saved";
+                } catch (const DocumentRefused& e) {
+                    EXPECT_EQ(e.text(), "该单据已经进行过整单退货，不能重复退货！");
+                }
+            });
+        EXPECT_EQ(db.count(s.registerTable), 1);
+        EXPECT_EQ(batchStock("G1", "B1") - stockBefore, s.source == DocumentKind::Purchase ? d("-2") : d("2"))
+            << "the stock is taken back once";
+    }
+}
+
+TEST_F(Documents, SecondAuditOfOneOrderIsRefused) {
+    const QString n = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("6", "2"),
+                                   {line("G1", "2", "3", "B1")});
+    RaceAgainst(
+        db, [&](db::Connection& other) { AuditPendingOrder(other, n, d("2"), d("4"), d("0")); },
+        [&] {
+            try {
+                AuditPendingOrder(db.conn(), n, d("2"), d("4"), d("0"));
+                ADD_FAILURE() << "audited twice";
+            } catch (const DocumentRefused& e) {
+                EXPECT_EQ(e.text(), "该单据不是待审核的订单！");
+            }
+        });
+    EXPECT_EQ(batchStock("G1", "B1"), d("13")) << "posted once";
+    EXPECT_EQ(payable(), d("104"));
+    EXPECT_EQ(headerValue(n, "状态").toString(), "已审核");
+
+    // An order deleted by the other program is not audited either, nor are its lines changed.
+    const QString deleted = SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("2", "2"),
+                                         {line("G1", "2", "1", "B1")});
+    const qint64 lineId = firstLineId(deleted);
+    RaceAgainst(
+        db, [&](db::Connection& other) { DeletePendingOrder(other, deleted); },
+        [&] {
+            EXPECT_THROW(AuditPendingOrder(db.conn(), deleted, d("2"), d("0"), d("0")), DocumentRefused);
+        });
+    const QString afterDelete = snapshot();
+    EXPECT_THROW(ChangePendingOrderLine(db.conn(), lineId, line("G1", "2", "5", "B1")), DocumentRefused);
+    EXPECT_THROW(AddPendingOrderLines(db.conn(), deleted, {line("G1", "2", "5", "B1")}), DocumentRefused);
+    EXPECT_EQ(snapshot(), afterDelete);
+}
+
+TEST_F(Documents, SecondReturnBeyondTheBatchIsRefused) {
+    // B1 holds 10: each return of 6 passes on its own, the second not after the first.
+    RaceAgainst(
+        db,
+        [&](db::Connection& other) {
+            SaveDocument(other, DocumentKind::PurchaseReturn, header("12", "12"),
+                         {line("G1", "2", "6", "B1")});
+        },
+        [&] {
+            try {
+                SaveDocument(db.conn(), DocumentKind::PurchaseReturn, header("12", "12"),
+                             {line("G1", "2", "6", "B1")});
+                ADD_FAILURE() << "returned beyond the batch";
+            } catch (const DocumentRefused& e) {
+                EXPECT_EQ(e.text(),
+                          "库存数量小于采购退货数量，不允许退货！\r商品编号：G1\r商品名称：阿莫西林\r"
+                          "产品批号：B1\r批次库存：4\r退货数量：6");
+                EXPECT_EQ(e.line(), 0);
+            }
+        });
+    EXPECT_EQ(batchStock("G1", "B1"), d("4"));
+    EXPECT_EQ(db.count("退货单号"), 1);
+}
+
+TEST_F(Documents, EmptyingTheWorkTableIsPartOfTheSave) {
+    const auto stage = [&] {
+        db.conn().exec("delete from [临时单据]");
+        db.conn().exec("insert into [临时单据] values(1,'阿莫西林','盒','10粒',2,3,6,'B1','2027-05','G1')");
+    };
+    stage();
+    db.conn().exec(
+        "create trigger keep before delete on [临时单据] begin select raise(abort,'disk I/O error'); end");
+    const QString before = snapshot();
+    EXPECT_THROW(
+        SaveDocument(db.conn(), DocumentKind::Purchase, header("6", "6"), {line("G1", "2", "3", "B1")}, true),
+        db::DbError);
+    EXPECT_EQ(snapshot(), before) << "no document stored, no number registered";
+    EXPECT_EQ(db.count("临时单据"), 1) << "the lines stay staged for the next 保存";
+
+    db.conn().exec("drop trigger keep");
+    EXPECT_EQ(
+        SaveDocument(db.conn(), DocumentKind::Purchase, header("6", "6"), {line("G1", "2", "3", "B1")}, true),
+        "CJ2503100001");
+    EXPECT_EQ(db.count("临时单据"), 0);
+    stage();
+    SaveDocument(db.conn(), DocumentKind::PendingPurchase, header("6", "6"), {line("G1", "2", "3", "B1")},
+                 true);
+    EXPECT_EQ(db.count("临时单据"), 0) << "a pending order empties it too";
+    stage();
+    SaveDocument(db.conn(), DocumentKind::Purchase, header("6", "6"), {line("G1", "2", "3", "B1")});
+    EXPECT_EQ(db.count("临时单据"), 1) << "the save on exit leaves it";
+}
+
+TEST_F(Documents, TheDaysLastNumberOfEachKindAndNoneAfterIt) {
+    db.insert("客户", {{"客户名称", kCustomer}, {"我方应收金额", 0}});
+    struct Kind {
+        DocumentKind kind;
+        const char* prefix;
+        const char* registerTable;
+        const char* partner;
+    };
+    for (const Kind& k : {Kind{DocumentKind::Purchase, "CJ", "进货单号", "华康药业"},
+                          Kind{DocumentKind::PendingPurchase, "CJ", "进货单号", "华康药业"},
+                          Kind{DocumentKind::PurchaseReturn, "CT", "退货单号", "华康药业"},
+                          Kind{DocumentKind::Sale, "XS", "销售单号", "仁和诊所"},
+                          Kind{DocumentKind::PendingSale, "XS", "销售单号", "仁和诊所"},
+                          Kind{DocumentKind::CustomerReturn, "XT", "销售退货单号", "仁和诊所"}}) {
+        const QString prefix = QString::fromLatin1(k.prefix);
+        SCOPED_TRACE(prefix.toStdString());
+        const QString table = QString::fromUtf8(k.registerTable);
+        db.conn().exec(QStringLiteral("delete from [%1]").arg(table));
+        db.conn().exec("delete from [单据汇总] where substr([单据号],1,2)=:p", {{"p", prefix}});
+        db.insert(table, {{"开单日期", kDocDate}, {"单据号", prefix + "2503109998"}});
+        DocumentHeader h = header("2", "2");
+        h.partner = QString::fromUtf8(k.partner);
+        EXPECT_EQ(SaveDocument(db.conn(), k.kind, h, {line("G1", "2", "1", "B1")}), prefix + "2503109999");
+        EXPECT_FALSE(reference::NextDocumentNumber(db.conn(), {prefix, table}, kDocDate));
+        const QString before = snapshot();
+        try {
+            SaveDocument(db.conn(), k.kind, h, {line("G1", "2", "1", "B1")});
+            ADD_FAILURE() << "the ten-thousandth number was issued";
+        } catch (const DocumentRefused& e) {
+            EXPECT_EQ(e.text(), "2025-03-10的“" + prefix + "”单号已经用完（每天最多9999张），不能再保存！");
+        }
+        EXPECT_EQ(snapshot(), before);
+        // The next day starts again.
+        h.date = kDocDate.addDays(1);
+        EXPECT_EQ(SaveDocument(db.conn(), k.kind, h, {line("G1", "2", "1", "B1")}), prefix + "2503110001");
+    }
+}
+
+TEST_F(Documents, ANumberAStoredHeaderHoldsIsRefused) {
+    // A register behind the documents: CJ…0001 is stored, its register row missing.
+    db.insert(
+        "单据汇总",
+        {{"单据号", "CJ2503100001"}, {"开单日期", kDocDate}, {"状态", "已审核"}, {"业务类型", "采购进货"}});
+    const QString before = snapshot();
+    try {
+        SaveDocument(db.conn(), DocumentKind::Purchase, header("2", "2"), {line("G1", "2", "1", "B1")});
+        ADD_FAILURE() << "a number already held was issued again";
+    } catch (const DocumentRefused& e) {
+        EXPECT_TRUE(e.text().startsWith("单号CJ2503100001已被一张已保存的单据占用"))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(db.scalar("select count(*) from [单据明细] where [单据号]='CJ2503100001'").toInt(), 0);
+}
+
+// A purchase order's lines post as stored, a sale order's by goods code: the rows the postings create show
+// the order.
+TEST_F(Documents, AuditPostsAPurchaseOrderAsStoredAndASaleOrderByGoodsCode) {
+    db.insert("客户", {{"客户名称", kCustomer}, {"我方应收金额", 0}});
+    const auto createdIn = [&](const QString& warehouse) {
+        QStringList codes;
+        db::Statement st(db.conn(), "select [商品编号] from [批号库存] where [仓库名称]=:w order by rowid");
+        st.bind({{"w", warehouse}});
+        while (st.next())
+            codes << st.value(0).toString();
+        return codes;
+    };
+    DocumentHeader h = header("6", "6");
+    h.warehouse = "药房";
+    const QString purchase =
+        SaveDocument(db.conn(), DocumentKind::PendingPurchase, h,
+                     {line("G2", "2", "1", "V1", "2026-09"), line("G1", "2", "2", "B1")});
+    AuditPendingOrder(db.conn(), purchase, d("6"), d("0"), d("0"));
+    EXPECT_EQ(createdIn("药房"), QStringList({"G2", "G1"}));
+
+    h.warehouse = "门诊";
+    h.partner = kCustomer;
+    const QString sale = SaveDocument(db.conn(), DocumentKind::PendingSale, h,
+                                      {line("G2", "2", "1", "V1"), line("G1", "2", "2", "B1")});
+    AuditPendingOrder(db.conn(), sale, d("6"), d("0"), d("0"));
+    EXPECT_EQ(createdIn("门诊"), QStringList({"G1", "G2"}));
+}

@@ -1,5 +1,6 @@
 // The stock documents without windows: numbering, the transfer and loss/surplus saves with their postings,
 // and what a failed save leaves behind.
+#include "documents/documents.h"
 #include "inventory/stockdocs.h"
 #include "tests/inventory/fixture.h"
 
@@ -208,6 +209,53 @@ TEST_F(StockDocuments, AFailedSaveWritesNothingAndKeepsTheWorkTable) {
     EXPECT_EQ(db.count("调拨单"), 1);
 }
 
+// The transfer line dialog's batch rule holds at the save, on the stock as it then is: another program took
+// from the batch after the lines were entered.
+TEST_F(StockDocuments, ATransferBeyondWhatTheBatchHoldsAtTheSaveIsRefused) {
+    stock(db, "0001", "西药库", "B1", "2026-05", 30);
+    stock(db, "0002", "西药库", "C1", "2027-01", 5);
+    transferLine("0002", "C1", "2027-01", 5);
+    transferLine("0001", "B1", "2026-05", 6);
+    transferLine("0001", "B1", "2026-05", 4);
+    RaceAgainst(
+        db,
+        [](db::Connection& other) {
+            other.exec("update [批号库存] set [库存数量]=[库存数量]-21 where [商品编号]='0001' and "
+                       "[仓库名称]='西药库'");
+        },
+        [&] {
+            try {
+                inventory::SaveTransfer(db.conn(), transfer(QDate(2024, 5, 10)));
+                ADD_FAILURE() << "transferred beyond the batch";
+            } catch (const documents::DocumentRefused& e) {
+                EXPECT_EQ(e.text(),
+                          "库存数量小于库存调拨数量，不允许调拨！\r商品编号：0001\r商品名称：药品0001\r"
+                          "产品批号：B1\r批次库存：9\r调拨数量：10");
+                EXPECT_EQ(e.line(), 2);
+            }
+        });
+    EXPECT_EQ(db.count("调拨单"), 0);
+    EXPECT_EQ(db.count("调拨单明细"), 0);
+    EXPECT_EQ(db.count("临时借货单"), 3);
+    EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "9");
+    EXPECT_EQ(dec(batchStock(db, "0002", "C1", "西药库")), "5");
+
+    // Exactly what the batch holds passes.
+    db.conn().exec("delete from [临时借货单] where [序号]=3");
+    transferLine("0001", "B1", "2026-05", 3);
+    EXPECT_EQ(inventory::SaveTransfer(db.conn(), transfer(QDate(2024, 5, 10))), "DB2405100001");
+    EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "0");
+}
+
+// A loss has no stock limit: it may take a batch below zero.
+TEST_F(StockDocuments, ALossBeyondTheBatchIsSaved) {
+    stock(db, "0001", "西药库", "B1", "2026-05", 3);
+    lossLine("0001", "B1", "2026-05", 5);
+    EXPECT_EQ(inventory::SaveLossDocument(db.conn(), LossKind::Loss, loss(QDate(2024, 5, 10))),
+              "BS2405100001");
+    EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "-2");
+}
+
 TEST_F(StockDocuments, TheTenThousandthNumberOfADayIsRefused) {
     stock(db, "0001", "西药库", "B1", "2026-05", 30);
     db.insert("调拨单", {{"调拨单号", "DB2405109999"}, {"调拨日期", "2024-05-10"}});
@@ -215,15 +263,15 @@ TEST_F(StockDocuments, TheTenThousandthNumberOfADayIsRefused) {
     transferLine("0001", "B1", "2026-05", 1);
     lossLine("0001", "B1", "2026-05", 1);
 
-    EXPECT_FALSE(inventory::NextDayNumber(db.conn(), inventory::transferSeries(), QDate(2024, 5, 10)));
+    EXPECT_FALSE(reference::NextDocumentNumber(db.conn(), inventory::transferSeries(), QDate(2024, 5, 10)));
     try {
         inventory::SaveTransfer(db.conn(), transfer(QDate(2024, 5, 10)));
         ADD_FAILURE() << "saved past 9999";
-    } catch (const inventory::NumberingFull& e) {
+    } catch (const reference::NumberRefused& e) {
         EXPECT_TRUE(e.message().contains("9999")) << e.message().toStdString();
     }
     EXPECT_THROW(inventory::SaveLossDocument(db.conn(), LossKind::Surplus, loss(QDate(2024, 5, 10))),
-                 inventory::NumberingFull);
+                 reference::NumberRefused);
     EXPECT_EQ(db.count("调拨单"), 1);
     EXPECT_EQ(db.count("临时借货单"), 1);
     EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "30");

@@ -181,11 +181,11 @@ TEST_F(Stocktaking, TheTenThousandthNumberOfADayIsRefusedAndNothingIsWritten) {
     db.insert(
         "盘点单",
         {{"盘点单号", "PD2405109999"}, {"盘点时间", kToday}, {"盘点仓库", kStore}, {"盘点状态", "待应用"}});
-    EXPECT_FALSE(NextDayNumber(db.conn(), stocktakingSeries(), kToday).has_value());
+    EXPECT_FALSE(reference::NextDocumentNumber(db.conn(), stocktakingSeries(), kToday).has_value());
     try {
         save({counted("G1", "B1", "10", "8")});
         ADD_FAILURE() << "saved";
-    } catch (const NumberingFull& e) {
+    } catch (const reference::NumberRefused& e) {
         EXPECT_TRUE(e.message().contains("9999")) << e.message().toStdString();
     }
     EXPECT_EQ(db.count("盘点单"), 1);

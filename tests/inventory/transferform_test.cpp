@@ -197,6 +197,30 @@ TEST_F(TransferForm, AFailingSaveShowsTheErrorAndKeepsEverything) {
     EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "26");
 }
 
+// Another program takes from the batch while the save question is on screen: the save, which checks the
+// batch again, refuses with the line dialog's message and writes nothing.
+TEST_F(TransferForm, ABatchTakenMeanwhileElsewhereIsRefusedAtTheSave) {
+    open();
+    fillHeader();
+    choose(form->ComboBox3, "张三");
+    addLine(0, "10");
+    ASSERT_EQ(lines().recordCount(), 1);
+    prompts.answer(ui::Answer::Ok, [&] {
+        db.openAnother()->exec(
+            "update [批号库存] set [库存数量]=7 where [商品编号]='0001' and [产品批号]='B1' "
+            "and [仓库名称]='西药库'");
+    });
+    click(form->BitBtn3);
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.last().startsWith("库存数量小于库存调拨数量，不允许调拨！"))
+        << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(db.count("调拨单"), 0);
+    EXPECT_EQ(db.count("临时借货单"), 1);
+    EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "7");
+    EXPECT_EQ(form->Label2->text(), "单号：DB2405100001");
+}
+
 TEST_F(TransferForm, TheDaysTenThousandthNumberIsRefused) {
     db.insert("调拨单", {{"调拨单号", "DB2405109999"}, {"调拨日期", "2024-05-10"}});
     open();

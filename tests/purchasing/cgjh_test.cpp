@@ -325,6 +325,68 @@ TEST_F(PurchaseForm, FailedSaveLeavesEverythingAndPostsOnceOnRetry) {
     EXPECT_EQ(payable(), dec("4"));
 }
 
+// Emptying the work table is the save's last step: when it fails nothing is stored, and 保存 again finds the
+// lines and saves them once.
+TEST_F(PurchaseForm, WorkTableThatCannotBeEmptiedLeavesNoDocument) {
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
+    db.conn().exec(
+        "create trigger keep before delete on [临时单据] begin select raise(abort,'disk I/O error'); end");
+    queueStatus(1);
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    EXPECT_TRUE(prompts.last().contains("disk I/O error")) << prompts.last().toStdString();
+    EXPECT_EQ(documents(), 0);
+    EXPECT_EQ(db.count("进货单号"), 0);
+    EXPECT_TRUE(goodsStock("A001").isZero());
+    EXPECT_EQ(workLines(), 1);
+    EXPECT_EQ(form->Label2->text(), QString("单号：CJ2503150001"));
+
+    db.conn().exec("drop trigger keep");
+    queueStatus(1);
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.last(), QString("数据保存成功！"));
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(goodsStock("A001"), dec("4"));
+    EXPECT_EQ(workLines(), 0);
+    EXPECT_EQ(kelbDM().ADODS_tmpdj.recordCount(), 0);
+}
+
+// The day's 9999th number is the last: the preview then shows none and a save is refused before anything is
+// written, whatever the status chosen.
+TEST_F(PurchaseForm, TheDaysLastNumberAndNoneAfterIt) {
+    db.insert("进货单号", {{"开单日期", "2025-03-15"}, {"单据号", "CJ2503159998"}});
+    form->DateEdit1->setDate(QDate(2025, 3, 16));
+    form->DateEdit1->setDate(QDate(2025, 3, 15));
+    EXPECT_EQ(form->Label2->text(), QString("单号：CJ2503159999"));
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
+    queueStatus(1);
+    prompts.answer(ui::Answer::Ok);
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.last(), QString("数据保存成功！"));
+    EXPECT_EQ(header("状态", "CJ2503159999").toString(), QString("已审核"));
+    EXPECT_EQ(form->Label2->text(), QString("单号："));
+
+    for (int status : {1, 2}) {
+        enter({{"A001", "2.5", "1", "P1", "2027", "5"}});
+        queueStatus(status);
+        if (status == 1) prompts.answer(ui::Answer::Ok);
+        prompts.clear();
+        press(form->BitBtn3);
+        EXPECT_EQ(prompts.last(), QString("2025-03-15的“CJ”单号已经用完（每天最多9999张），不能再保存！"));
+        EXPECT_EQ(documents(), 1);
+        EXPECT_EQ(db.count("进货单号"), 2);
+        EXPECT_EQ(goodsStock("A001"), dec("4"));
+        EXPECT_EQ(form->Label2->text(), QString("单号："));
+        db.conn().exec("delete from [临时单据]");
+        kelbDM().ADODS_tmpdj.close();
+        kelbDM().ADODS_tmpdj.open();
+    }
+    // Another day has numbers again.
+    form->DateEdit1->setDate(QDate(2025, 3, 16));
+    EXPECT_EQ(form->Label2->text(), QString("单号：CJ2503160001"));
+}
+
 TEST_F(PurchaseForm, WarehouseFixedWhileLinesExist) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     EXPECT_FALSE(form->ComboBox1->isEnabled());

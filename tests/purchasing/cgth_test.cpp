@@ -265,21 +265,73 @@ TEST_F(ReturnForm, UnrefundedPartOfAWholeReturnAsDiscountOrDebt) {
     }
 }
 
-// A whole return is checked against batch stock at its save: goods sold since cannot be sent back.
+// A whole return is checked against batch stock at its save: goods sold since cannot be sent back. The
+// refusal comes before the save question.
 TEST_F(ReturnForm, WholeReturnBeyondBatchStockIsRefusedAtTheSave) {
     const QString source = purchase(dec("37"));
     db.conn().exec("update [批号库存] set [库存数量]=2 where [商品编号]='A001'");
     ui::runGuarded([&] { StartWholeReturn(source, WholeReturnMode::Fill); });
     ASSERT_EQ(workLines(), 2);
-    prompts.answer(ui::Answer::Ok);
+    prompts.clear();
     press(form->BitBtn3);
+    ASSERT_EQ(prompts.shown().size(), 1u) << "no question before the refusal";
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Exclamation);
     const QString refusal = prompts.last();
+    EXPECT_TRUE(refusal.startsWith("库存数量小于采购退货数量，不允许退货！")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains("阿莫西林")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains("P1")) << refusal.toStdString();
     EXPECT_EQ(db.count("退货单号"), 0);
     EXPECT_FALSE(returned(source));
     EXPECT_EQ(workLines(), 2);
     EXPECT_EQ(batchStock("A001", "P1", "药库"), dec("2"));
+}
+
+// Another program on the same file saves a whole return of the same purchase, or takes from the batch,
+// while this form's save question is on screen: the save finds it and writes nothing.
+TEST_F(ReturnForm, WholeReturnSavedMeanwhileElsewhereIsRefused) {
+    const QString source = purchase(dec("37"));
+    ui::runGuarded([&] { StartWholeReturn(source, WholeReturnMode::Fill); });
+    ASSERT_EQ(workLines(), 2);
+    choose();
+    prompts.answer(ui::Answer::Ok, [&] {
+        documents::DocumentHeader h;
+        h.date = QDate(2025, 3, 15);
+        h.partner = "华康医药";
+        h.warehouse = "药库";
+        h.handler = "李四";
+        h.due = h.paid = dec("12");
+        h.sourceNumber = source;
+        documents::SaveDocument(
+            *db.openAnother(), documents::DocumentKind::PurchaseReturn, h,
+            {{"B002", "维生素C", "100片", "瓶", dec("4"), dec("3"), dec("12"), "V1", "2026-12"}});
+    });
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.texts(), (QStringList{kSaveQuestion, "该单据已经进行过整单退货，不能重复退货！"}));
+    EXPECT_EQ(db.count("退货单号"), 1) << "only the other program's return";
+    EXPECT_EQ(goodsStock("A001"), dec("10"));
+    EXPECT_EQ(workLines(), 2);
+    EXPECT_EQ(form->SourcePurchaseNo, source);
+}
+
+TEST_F(ReturnForm, BatchTakenMeanwhileElsewhereIsRefused) {
+    purchase(dec("37"));
+    choose();
+    queueReturnGoods({{"A001", nullptr, "8", {}}});
+    press(form->BitBtn1);
+    ASSERT_EQ(workLines(), 1);
+    prompts.answer(ui::Answer::Ok, [&] {
+        db.openAnother()->exec(
+            "update [批号库存] set [库存数量]=5 where [商品编号]='A001' and [产品批号]='P1'");
+    });
+    press(form->BitBtn3);
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_EQ(prompts.texts().front(), kSaveQuestion);
+    EXPECT_EQ(prompts.last(),
+              "库存数量小于采购退货数量，不允许退货！\r商品编号：A001\r商品名称：阿莫西林\r产品批号：P1\r"
+              "批次库存：5\r退货数量：8");
+    EXPECT_EQ(db.count("退货单号"), 0);
+    EXPECT_EQ(batchStock("A001", "P1", "药库"), dec("5"));
+    EXPECT_EQ(workLines(), 1);
 }
 
 TEST_F(ReturnForm, SaveRefusalsInOrder) {

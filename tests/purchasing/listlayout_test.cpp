@@ -8,6 +8,7 @@
 #include "tests/documents/storeddocs.h"
 #include "tests/support/reports.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -127,6 +128,62 @@ TEST_F(ListLayouts, CallersPointFieldsAndHeadsAtTheirOwnNamesAndAClosedListPrint
     EXPECT_EQ(allTexts(empty, "QRLabel12"), QStringList{"记录数：0"});
     EXPECT_EQ(allTexts(empty, "Sum_库存数量"), QStringList{"0"});
     EXPECT_TRUE(allTexts(empty, "QRDBText1").isEmpty());
+}
+
+// Every cell of the lists is outlined, the detail's as the heads', and the summary is one row of cells: the
+// count over the first two columns, the dashes, the sums under their columns.
+TEST_F(ListLayouts, DetailAndSummaryCellsAreOutlinedUnderTheirColumns) {
+    struct Cell {
+        const char* name;
+        const char* firstHead;
+        const char* lastHead;
+        const char* text; // null: not checked
+    };
+    struct Case {
+        const char* what;
+        std::function<report::LaidOutReport(const db::Dataset&)> layout;
+        std::vector<Cell> summary;
+    };
+    const QString dashes31(31, '-');
+    const Case cases[] = {
+        {"document list",
+         [](const db::Dataset& rows) { return TwlzwghsreportForm().layout(rows); },
+         {{"QRLabel14", "Head_开单日期", "Head_供货商", "记录数：2"},
+          {"QRLabelDashes1", "Head_单据号", "Head_单据类型", "--------------"},
+          {"Sum_应付金额", "Head_应付金额", "Head_应付金额", "30.4"},
+          {"Sum_优惠金额", "Head_优惠金额", "Head_优惠金额", "0.1"},
+          {"QRLabelDashes2", "Head_经办人", "Head_操作员", "----------"}}},
+        {"summary",
+         [](const db::Dataset& rows) { return TcgjhhzreportForm().layout(rows); },
+         {{"QRLabel12", "Head_商品编号", "Head_商品名称", "记录数：2"},
+          {"QRLabelDashes1", "Head_规格型号", "Head_规格型号", "--------"},
+          {"QRLabelDashes2", "Head_单位", "Head_单位", "----"},
+          {"Sum_数量", "Head_数量", "Head_数量", nullptr},
+          {"Sum_库存数量", "Head_库存数量", "Head_库存数量", nullptr}}},
+        {"detail",
+         [](const db::Dataset& rows) { return TcgjhmxreportForm().layout(rows); },
+         {{"QRLabel13", "Head_进货日期", "QRLabel5", "记录数：2"},
+          {"QRLabelDashes1", "Head_商品名称", "Head_单价", nullptr},
+          {"Sum_数量", "Head_数量", "Head_数量", nullptr},
+          {"Sum_总金额", "Head_总金额", "Head_总金额", nullptr}}},
+    };
+    db::Dataset& pending = db.dm().ADODS_dshjhd;
+    pending.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const report::LaidOutReport laidOut = c.layout(pending);
+        ASSERT_EQ(laidOut.pageCount(), 1);
+        const report::Page& page = laidOut.pages.front();
+        EXPECT_TRUE(detailCellsOutlined(page));
+        for (const Cell& cell : c.summary) {
+            EXPECT_TRUE(inCellUnder(page, cell.name, cell.firstHead, cell.lastHead));
+            if (cell.text) {
+                EXPECT_EQ(page.texts(QString::fromUtf8(cell.name)), QStringList{cell.text});
+            }
+        }
+    }
+    EXPECT_EQ(TcgjhmxreportForm().layout(pending).pages.front().texts("QRLabelDashes1"),
+              QStringList{dashes31});
 }
 
 } // namespace

@@ -102,6 +102,27 @@ TEST_F(PartyRules, NextDocumentNumberCountsPerKindAndDay) {
          "单据号",
          "开单日期",
          "XS2503159999"},
+        {"a full day gives none",
+         {{"销售单号", "XS2503159999", "2025-03-15"}, {"销售单号", "XS2503150002", "2025-03-15"}},
+         "XS",
+         "销售单号",
+         "单据号",
+         "开单日期",
+         "none"},
+        {"the highest found as a number: an overlong number is no lower than 9999",
+         {{"进货单号", "CJ2503159999", "2025-03-15"}, {"进货单号", "CJ25031510000", "2025-03-15"}},
+         "CJ",
+         "进货单号",
+         "单据号",
+         "开单日期",
+         "none"},
+        {"the highest found as a number: 10 above 9",
+         {{"进货单号", "CJ2503150009", "2025-03-15"}, {"进货单号", "CJ250315010", "2025-03-15"}},
+         "CJ",
+         "进货单号",
+         "单据号",
+         "开单日期",
+         "CJ2503150011"},
     };
     for (const NumberCase& c : cases) {
         for (const char* t : {"客户付款单号", "供货商付款单号", "进货单号", "销售单号", "调拨单"})
@@ -113,7 +134,8 @@ TEST_F(PartyRules, NextDocumentNumberCountsPerKindAndDay) {
                 db.insert(r.table, {{"单据号", r.number}, {"开单日期", r.date}});
         }
         EXPECT_EQ(
-            reference::NextDocumentNumber(db.conn(), c.prefix, day, c.table, c.numberColumn, c.dateColumn),
+            reference::NextDocumentNumber(db.conn(), {c.prefix, c.table, c.numberColumn, c.dateColumn}, day)
+                .value_or("none"),
             c.expected)
             << c.what;
     }
@@ -319,8 +341,8 @@ TEST_F(PartyRules, AListOfManyPagesNumbersEveryPageAndRightAlignsItsAmounts) {
                      " select '客户' || i as [客户名称], i * 1.1 as [我方应收金额] from n");
     rows.open();
     ASSERT_EQ(rows.recordCount(), 120);
-    reference::ListReport list("客户信息", {{"客户名称", "客户名称", 60}, {"应收金额", "我方应收金额", 24, true}},
-                               true);
+    reference::ListReport list("客户信息",
+                               {{"客户名称", "客户名称", 60}, {"应收金额", "我方应收金额", 24, true}}, true);
     const report::LaidOutReport laidOut = reference::LayoutListReport(list.QuickRep1, rows);
     ASSERT_GT(laidOut.pageCount(), 2);
     const QString count = QStringLiteral("，共 %1 页").arg(laidOut.pageCount());

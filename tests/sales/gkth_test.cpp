@@ -11,6 +11,7 @@
 #include "tests/purchasing/formfixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -345,6 +346,35 @@ TEST_F(CustomerReturn, AddingGoodsNeedsAWarehouse) {
     EXPECT_EQ(modals.shownCount(), 0);
 }
 
+// 修改商品 asks for no warehouse: a whole return of a sale from a warehouse no longer listed leaves the box
+// empty, and its lines can still be changed, keeping their batch and expiry.
+TEST_F(CustomerReturn, ChangingALineWithAnEmptyWarehouseBox) {
+    const QString source = sale(dec("100"));
+    db.conn().exec("delete from [仓库] where [仓库名称]='药库'");
+    ui::runGuarded([&] { sales::StartWholeReturn(source, WholeReturnMode::Fill); });
+    ASSERT_EQ(workLines(), 2);
+    ASSERT_TRUE(form->ComboBox1->currentText().isEmpty());
+    modals.then<TgkthxgspForm>([](TgkthxgspForm& d) {
+        EXPECT_TRUE(d.WarehouseName.isEmpty());
+        EXPECT_EQ(d.ExpiryText, QString("2027-05"));
+        EXPECT_TRUE(d.BatchStock.isZero());
+        type(d.Edit1, "3");
+        press(d.BitBtn1);
+    });
+    press(form->SpeedButton8);
+    ASSERT_TRUE(modals.done());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(num("select [数量] from [临时单据] where [商品编号]='A001'"), dec("3"));
+    EXPECT_EQ(
+        db.scalar("select [产品批号]||'/'||[有效期至] from [临时单据] where [商品编号]='A001'").toString(),
+        QString("P1/2027-05"));
+    // The save still wants the warehouse.
+    type(form->Edit1, "老王");
+    form->ComboBox2->setCurrentIndex(form->ComboBox2->findText("张三"));
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.last(), QString("收货仓库不能为空！"));
+}
+
 // Open mode (the sales query of the main window, the customer account window): a new form is prepared and
 // shown for the sale; a discount taken back as discount leaves the balance where it was before the sale.
 TEST_F(CustomerReturn, WholeReturnOfADiscountedSaleTakenAsDiscountLeavesTheBalance) {
@@ -389,6 +419,33 @@ TEST_F(CustomerReturn, WholeReturnOfADiscountedSaleTakenAsDiscountLeavesTheBalan
     startWholeReturn(source, WholeReturnMode::Open);
     EXPECT_EQ(prompts.texts(), QStringList{"该单据已经进行过整单退货，不能重复退货！"});
     EXPECT_EQ(modals.shownCount(), shown);
+}
+
+// Another program on the same file returns the same sale whole while this form's save question is on
+// screen: the save finds the sale marked and writes nothing.
+TEST_F(CustomerReturn, WholeReturnSavedMeanwhileElsewhereIsRefused) {
+    const QString source = sale(dec("100"));
+    ui::runGuarded([&] { sales::StartWholeReturn(source, WholeReturnMode::Fill); });
+    ASSERT_EQ(workLines(), 2);
+    choose();
+    const Decimal stock = batchStock("A001", "P1", "药库");
+    prompts.answer(ui::Answer::Ok, [&] {
+        documents::DocumentHeader h;
+        h.date = QDate(2025, 3, 15);
+        h.partner = "老王";
+        h.warehouse = "药库";
+        h.handler = "李四";
+        h.due = h.paid = dec("80");
+        h.sourceNumber = source;
+        documents::SaveDocument(
+            *db.openAnother(), documents::DocumentKind::CustomerReturn, h,
+            {{"A001", "阿莫西林", "0.25g*24", "盒", dec("20"), dec("4"), dec("80"), "P1", "2027-05"}});
+    });
+    press(form->BitBtn3);
+    EXPECT_EQ(prompts.texts(), (QStringList{kSaveQuestion, "该单据已经进行过整单退货，不能重复退货！"}));
+    EXPECT_EQ(db.count("销售退货单号"), 1) << "only the other program's return";
+    EXPECT_EQ(batchStock("A001", "P1", "药库"), stock + dec("4")) << "taken back once";
+    EXPECT_EQ(workLines(), 2);
 }
 
 TEST_F(CustomerReturn, WholeReturnOfASaleOnCreditTakenAsDebtClearsTheDebt) {
@@ -496,6 +553,12 @@ TEST_F(CustomerReturn, LineDialogChecksTheBatchAndChangesTheAmounts) {
     addHundred();
     form->CurrencyEdit2->setValue(dec("1"));
     modals.then<TgkthxgspForm>([](TgkthxgspForm& d) {
+        QStringList captions;
+        for (const QLabel* l : d.GroupBox1->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains("退货单价：")) << captions.join('|').toStdString();
+        EXPECT_TRUE(captions.contains("数    量：")) << captions.join('|').toStdString();
+        EXPECT_FALSE(captions.contains("数量："));
         EXPECT_EQ(d.EditMode, 2);
         EXPECT_EQ(d.OldLineTotal, dec("100"));
         EXPECT_EQ(d.Edit2->text(), QString("P1"));

@@ -313,6 +313,15 @@ TEST_F(SaleForm, PendingListSearchAndPrint) {
     // The sums too cover only the rows printed (the other pending sale is 6.00).
     EXPECT_EQ(printed[0].pages.at(0).texts("Sum_应收金额"), QStringList{"7"});
     EXPECT_EQ(printed[0].pages.at(0).texts("Sum_实收金额"), QStringList{"7"});
+    // Outlined cells, and the summary's dashes under the number and kind, the handler and operator.
+    const report::Page& page = printed[0].pages.at(0);
+    EXPECT_TRUE(detailCellsOutlined(page));
+    EXPECT_EQ(page.texts("QRLabelDashes1"), QStringList{"--------------"});
+    EXPECT_EQ(page.texts("QRLabelDashes2"), QStringList{"----------"});
+    EXPECT_TRUE(inCellUnder(page, "QRLabel14", "Head_开单日期", "Head_客户名称"));
+    EXPECT_TRUE(inCellUnder(page, "QRLabelDashes1", "Head_单据号", "Head_单据类型"));
+    EXPECT_TRUE(inCellUnder(page, "Sum_应收金额", "Head_应收金额", "Head_应收金额"));
+    EXPECT_TRUE(inCellUnder(page, "QRLabelDashes2", "Head_经办人", "Head_操作员"));
 }
 
 // Each refusal of the save in its order, with the focus where it says; nothing is written and the lines stay.

@@ -185,6 +185,12 @@ TEST_F(SalesQuery, EachViewPrintsItsLayoutWithRangeCountAndSums) {
     EXPECT_EQ(allTexts(summary->report(), "Sum_销售总金额"), QStringList{"88.2"});
     EXPECT_EQ(allTexts(summary->report(), "Sum_库存数量"), QStringList{"75"});
     EXPECT_EQ(allTexts(summary->report(), "QRLabelDashes3"), QStringList{"--------"});
+    const report::Page& summaryPage = summary->report().pages.front();
+    EXPECT_TRUE(detailCellsOutlined(summaryPage));
+    EXPECT_TRUE(inCellUnder(summaryPage, "QRLabel12", "Head_商品编号", "Head_商品名称"));
+    EXPECT_TRUE(inCellUnder(summaryPage, "QRLabelDashes1", "Head_规格型号", "Head_规格型号"));
+    EXPECT_TRUE(inCellUnder(summaryPage, "QRLabelDashes2", "Head_单位", "Head_单位"));
+    EXPECT_TRUE(inCellUnder(summaryPage, "QRLabelDashes3", "Head_生产厂商", "Head_生产厂商"));
 
     click(form->RadioButton3);
     const report::TDorpPreview* lines = previewAfter([&] { click(form->SpeedButton3); });
@@ -196,6 +202,10 @@ TEST_F(SalesQuery, EachViewPrintsItsLayoutWithRangeCountAndSums) {
     EXPECT_EQ(allTexts(lines->report(), "Sum_总金额"), QStringList{"88.2"});
     EXPECT_EQ(allTexts(lines->report(), "Sum_利润"), QStringList{"31"});
     EXPECT_EQ(allTexts(lines->report(), "QRLabelDashes1"), QStringList{QString(31, '-')});
+    const report::Page& linesPage = lines->report().pages.front();
+    EXPECT_TRUE(detailCellsOutlined(linesPage));
+    EXPECT_TRUE(inCellUnder(linesPage, "QRLabelDashes1", "Head_商品编号", "Head_单价"));
+    EXPECT_TRUE(inCellUnder(linesPage, "Sum_利润", "Head_利润", "Head_利润"));
 }
 
 TEST_F(SalesQuery, ViewPrintsTheChosenSaleAndAReturnedSaleIsRefusedItsWholeReturn) {

@@ -18,6 +18,44 @@ inline QStringList allTexts(const report::LaidOutReport& r, const QString& name)
     return out;
 }
 
+// The outlined cell (a shape of the item's band) that holds the item, or null.
+inline const report::PageItem* cellOf(const report::Page& page, const report::PageItem& item) {
+    for (const report::PageItem& s : page.items)
+        if (s.kind == report::ItemKind::Shape && s.band == item.band && s.rect.contains(item.rect.center()))
+            return &s;
+    return nullptr;
+}
+
+// Whether the named item of the page sits in an outlined cell that spans exactly from the left edge of the
+// head `firstHead` to the right edge of the head `lastHead`.
+inline ::testing::AssertionResult inCellUnder(const report::Page& page, const QString& name,
+                                              const QString& firstHead, const QString& lastHead) {
+    const report::PageItem* item = page.find(name);
+    const report::PageItem* first = page.find(firstHead);
+    const report::PageItem* last = page.find(lastHead);
+    if (!item || !first || !last) return ::testing::AssertionFailure() << "missing " << name.toStdString();
+    const report::PageItem* cell = cellOf(page, *item);
+    if (!cell) return ::testing::AssertionFailure() << name.toStdString() << " is not outlined";
+    if (qAbs(cell->rect.left() - first->rect.left()) > 0.01 ||
+        qAbs(cell->rect.right() - last->rect.right()) > 0.01)
+        return ::testing::AssertionFailure()
+               << name.toStdString() << " cell " << cell->rect.left() << ".." << cell->rect.right()
+               << " not under " << first->rect.left() << ".." << last->rect.right();
+    return ::testing::AssertionSuccess();
+}
+
+// Every text of the page's detail band sits in an outlined cell.
+inline ::testing::AssertionResult detailCellsOutlined(const report::Page& page) {
+    int texts = 0;
+    for (const report::PageItem& i : page.items) {
+        if (i.band != report::BandKind::Detail || i.kind != report::ItemKind::Text) continue;
+        ++texts;
+        if (!cellOf(page, i)) return ::testing::AssertionFailure() << i.name.toStdString() << " not outlined";
+    }
+    if (texts == 0) return ::testing::AssertionFailure() << "no detail rows";
+    return ::testing::AssertionSuccess();
+}
+
 inline std::vector<report::TDorpPreview*> visiblePreviews() {
     std::vector<report::TDorpPreview*> out;
     for (QWidget* w : QApplication::topLevelWidgets())

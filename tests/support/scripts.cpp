@@ -8,9 +8,10 @@ PromptScript::PromptScript() {
     ui::setAnswerer([this](const ui::PromptRequest& r) {
         m_shown.push_back(r);
         if (!m_answers.empty()) {
-            const ui::Answer a = m_answers.front();
+            const Queued q = m_answers.front();
             m_answers.pop_front();
-            return a;
+            if (q.meanwhile) q.meanwhile();
+            return q.answer;
         }
         if (r.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
         ADD_FAILURE() << "unanswered question: " << r.text.toStdString();
@@ -18,11 +19,14 @@ PromptScript::PromptScript() {
     });
 }
 
-PromptScript::~PromptScript() { ui::setAnswerer({}); }
+PromptScript::~PromptScript() {
+    ui::setAnswerer({});
+}
 
 QStringList PromptScript::texts() const {
     QStringList out;
-    for (const auto& r : m_shown) out << r.text;
+    for (const auto& r : m_shown)
+        out << r.text;
     return out;
 }
 
@@ -30,8 +34,8 @@ ModalScript::ModalScript() {
     ui::setModalHandler([this](QDialog& d) {
         ++m_shownCount;
         if (m_steps.empty()) {
-            ADD_FAILURE() << "unexpected modal window " << typeid(d).name() << " (" << d.windowTitle().toStdString()
-                          << ")";
+            ADD_FAILURE() << "unexpected modal window " << typeid(d).name() << " ("
+                          << d.windowTitle().toStdString() << ")";
             d.reject();
             return;
         }
@@ -46,6 +50,8 @@ ModalScript::ModalScript() {
     });
 }
 
-ModalScript::~ModalScript() { ui::setModalHandler({}); }
+ModalScript::~ModalScript() {
+    ui::setModalHandler({});
+}
 
 } // namespace kelb::test

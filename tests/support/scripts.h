@@ -18,7 +18,13 @@ public:
     PromptScript();
     ~PromptScript();
     PromptScript& answer(ui::Answer a) {
-        m_answers.push_back(a);
+        m_answers.push_back({a, {}});
+        return *this;
+    }
+    // Answers the next prompt with `a` after running `meanwhile`: what another program does while the
+    // question is on screen.
+    PromptScript& answer(ui::Answer a, std::function<void()> meanwhile) {
+        m_answers.push_back({a, std::move(meanwhile)});
         return *this;
     }
     const std::vector<ui::PromptRequest>& shown() const { return m_shown; }
@@ -28,7 +34,11 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
-    std::deque<ui::Answer> m_answers;
+    struct Queued {
+        ui::Answer answer;
+        std::function<void()> meanwhile;
+    };
+    std::deque<Queued> m_answers;
     std::vector<ui::PromptRequest> m_shown;
 };
 

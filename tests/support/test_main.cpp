@@ -6,7 +6,8 @@
 #include <optional>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Build machines and CI often run without a session: give Qt a private runtime folder (0700) rather
     // than have it warn on every start, test listing at build time included.
     std::optional<QTemporaryDir> runtime;

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace kelb::test {
@@ -43,6 +45,8 @@ public:
     db::Connection& conn() { return m_dm.mainADOC; }
 
     void signIn(const QString& operatorName);
+    // Another connection to the same file with the installation's key, as a second program would open it.
+    std::unique_ptr<db::Connection> openAnother();
 
     // Inserts one row; the column names are checked against the schema so a typo fails loudly.
     qint64 insert(const QString& table, const QVariantMap& values);
@@ -62,6 +66,12 @@ private:
     QByteArray m_oldHome;
     TkelbDMForm m_dm;
 };
+
+// A race of two programs on one file: runs otherSave on a second connection inside a transaction that stays
+// open (uncommitted) for a moment after it, and meanwhile mySave on this one, so that what mySave could read
+// before its own transaction is already out of date when it writes.
+void RaceAgainst(TestDatabase& db, const std::function<void(db::Connection&)>& otherSave,
+                 const std::function<void()>& mySave);
 
 // Base fixture: database, prompts and modal windows scripted, 超级用户 signed in.
 class ShellTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The generator's inventory documents at the small scale: well-formed daily numbers, lines under their
 // headers, stocktakings counting each batch once, and the central store's stock.
+#include "documents/documents.h"
 #include "platform/core/clock.h"
 #include "tests/support/testdb.h"
 #include "tools/gendata.h"
@@ -99,6 +100,56 @@ TEST_F(Generator, DocumentHandlersAreEmployees) {
                         "(select [员工姓名] from [员工信息])")
                   .toInt(),
               0);
+}
+
+// Every generated purchase and sale has its number registered under its date, so that a clerk's first
+// document on generated data is given the next free number of its day.
+TEST_F(Generator, DocumentNumbersAreRegisteredAndAFirstSaveGetsAFreshOne) {
+    gen::fill(db.conn(), gen::Scale::small());
+    struct Kind {
+        const char* businessType;
+        const char* registerTable;
+        documents::DocumentKind kind;
+        const char* partner;
+    };
+    for (const Kind& k : {Kind{"采购进货", "进货单号", documents::DocumentKind::Purchase, "供货商1"},
+                          Kind{"商品销售", "销售单号", documents::DocumentKind::Sale, "客户1"}}) {
+        SCOPED_TRACE(k.registerTable);
+        const QString table = QString::fromUtf8(k.registerTable);
+        const db::Params kind{{"t", QString::fromUtf8(k.businessType)}};
+        const int stored = db.scalar("select count(*) from [单据汇总] where [业务类型]=:t", kind).toInt();
+        ASSERT_GT(stored, 0);
+        EXPECT_EQ(db.count(table), stored);
+        EXPECT_EQ(
+            db.scalar(QStringLiteral("select count(*) from [单据汇总] h where [业务类型]=:t and not exists "
+                                     "(select 1 from [%1] r where r.[单据号]=h.[单据号] and "
+                                     "r.[开单日期]=h.[开单日期])")
+                          .arg(table),
+                      kind)
+                .toInt(),
+            0);
+
+        // The busiest day of the kind: the first save there follows its last generated number.
+        db::Statement busiest(db.conn(), "select [开单日期],count(*) from [单据汇总] where [业务类型]=:t "
+                                         "group by [开单日期] order by count(*) desc limit 1");
+        busiest.bind(kind);
+        ASSERT_TRUE(busiest.next());
+        const QDate day = QDate::fromString(busiest.value(0).toString().left(10), Qt::ISODate);
+        const int ofTheDay = busiest.value(1).toInt();
+        documents::DocumentHeader h;
+        h.date = day;
+        h.partner = QString::fromUtf8(k.partner);
+        h.warehouse = "仓库1";
+        h.handler = "张三";
+        h.due = h.paid = Decimal(2);
+        const QString number = documents::SaveDocument(
+            db.conn(), k.kind, h,
+            {{"000001", "商品1", "10mg", "盒", Decimal(2), Decimal(1), Decimal(2), "P0-0", "2030-01"}});
+        EXPECT_EQ(number, QString::fromLatin1(k.kind == documents::DocumentKind::Purchase ? "CJ" : "XS") +
+                              day.toString("yyMMdd") +
+                              QStringLiteral("%1").arg(ofTheDay + 1, 4, 10, QChar('0')));
+        EXPECT_EQ(db.scalar("select count(*) from [单据汇总] where [单据号]=:n", {{"n", number}}).toInt(), 1);
+    }
 }
 
 } // namespace
