@@ -137,7 +137,8 @@ QString paymentRegister(PartnerSide side) {
 }
 
 QString previewPaymentNumber(db::Connection& conn, PartnerSide side, const QDate& date) {
-    return reference::NextDocumentNumber(conn, paymentPrefix(side), date, paymentRegister(side));
+    return reference::NextDocumentNumber(conn, {paymentPrefix(side), paymentRegister(side)}, date)
+        .value_or(QString());
 }
 
 Decimal partnerBalance(db::Connection& conn, PartnerSide side, const QString& partner) {

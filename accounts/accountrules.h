@@ -41,10 +41,11 @@ struct Payment {
 // balances of new partners.
 QString paymentPrefix(PartnerSide side);
 QString paymentRegister(PartnerSide side);
-// The number the next payment of the day would get (nothing is written).
+// The number the next payment of the day would get (nothing is written); empty when the day is full.
 QString previewPaymentNumber(db::Connection& conn, PartnerSide side, const QDate& date);
 // Registers the next number of the date, writes the audited header and lowers the partner's balance by the
-// amount, in one transaction; returns the number.
+// amount, in one transaction; returns the number. A full day throws reference::NumberRefused, writing
+// nothing.
 QString SavePayment(db::Connection& conn, PartnerSide side, const Payment& payment);
 // The partner's running balance (我方应付金额 / 我方应收金额); 0 for an unknown partner.
 Decimal partnerBalance(db::Connection& conn, PartnerSide side, const QString& partner);

@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
+#include "reference/docnumber.h"
 #include "reference/parties.h"
 #include "reference/spjbxx.h"
 
@@ -246,10 +247,15 @@ void TwffkForm::save() {
     const Decimal amount = ui::checkedNumber(CurrencyEdit1, "付款金额");
     if (!ui::confirm("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来帐目中整单删除错误的单据！"))
         return;
-    if (const std::optional<PartnerSide> s = side())
-        accounts::SavePayment(kelbDM().mainADOC, *s,
-                              {DateEdit1->date(), Label9->text(), amount, ComboBox1->currentText(),
-                               ComboBox2->currentText(), session().OperatorName, Edit1->text()});
+    if (const std::optional<PartnerSide> s = side()) {
+        try {
+            accounts::SavePayment(kelbDM().mainADOC, *s,
+                                  {DateEdit1->date(), Label9->text(), amount, ComboBox1->currentText(),
+                                   ComboBox2->currentText(), session().OperatorName, Edit1->text()});
+        } catch (const reference::NumberRefused& full) {
+            ui::refuse(full.message());
+        }
+    }
     accept();
 }
 
