@@ -46,6 +46,13 @@ Index partial(std::initializer_list<const char*> columns, const char* where, con
     return {names(columns), false, QString::fromUtf8(where), QString::fromUtf8(suffix)};
 }
 
+// An index declared after databases were in use; it is made when an older one is opened.
+Index later(std::initializer_list<const char*> columns) {
+    Index ix = index(columns);
+    ix.addedLater = true;
+    return ix;
+}
+
 Table table(const char* name, TableKind kind, std::vector<Column> columns, std::vector<Index> indexes = {}) {
     return {QString::fromUtf8(name), kind, std::move(columns), std::move(indexes)};
 }
@@ -128,7 +135,8 @@ std::vector<Table> declare() {
                text("规格型号"), text("批准文号"), real("最低库存"), real("预设进价"), real("预设售价"),
                real("最近进价"), real("成本价"),   text("生产厂商"), text("备注"),     integer("类别编号"),
                text("简拼"),     real("库存数量"), real("销售总数"), real("销售总额"), date("进货日期")},
-              {unique({"商品编号"}), index({"类别编号"})}),
+              // Code and cost price: the profit list reads the cost price of each line's goods from the index.
+              {unique({"商品编号"}), index({"类别编号"}), later({"商品编号", "成本价"})}),
         table("商品售价", P, {key("编号"), text("商品编号"), text("售价列表"), real("售价")},
               {index({"商品编号"})}),
         pickList("规格型号"),
@@ -155,7 +163,10 @@ std::vector<Table> declare() {
                real("应付金额"), real("实付金额"), real("欠款金额"), real("优惠金额"), text("经办人"),
                text("操作员"), text("原始单号"), text("备注"), yesNo("退货"), text("业务类型"),
                text("单据说明"), text("销售类型"), text("单据类型"), integer("客户对象")},
-              {index({"单据号"}), index({"开单日期"}), index({"客户名称"})}),
+              // Kind, state, date, number: the lists of one kind and state over a date range come in the
+              // order they show, and the pending lists find their few rows without a scan.
+              {index({"单据号"}), index({"开单日期"}), index({"客户名称"}),
+               later({"业务类型", "状态", "开单日期", "单据号"})}),
         table("单据明细", P,
               {key("编号"), text("单据号"), text("商品编号"), text("商品名称"), text("规格型号"),
                text("单位"), real("单价"), real("数量"), real("总金额"), text("产品批号"), text("有效期至")},

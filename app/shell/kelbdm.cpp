@@ -2,8 +2,10 @@
 
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "schema/compare.h"
 
 #include <QFile>
+#include <QtGlobal>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -51,6 +53,14 @@ void TkelbDMForm::openDatabase() {
     keepPrivate(paths::dataFolder(), 0700);
     keepPrivate(paths::databaseFile(), 0600);
     mainADOC.open(paths::databaseFile(), settings.databaseKey);
+    // An installation (or a restored backup) made before an index was declared gains it here, once. The
+    // program works without it, only slower, so a failure (a full disk, a read-only file) does not stop
+    // the open: the next open tries again.
+    try {
+        schema::addLaterIndexes(mainADOC);
+    } catch (const db::DbError& e) {
+        qWarning("kelb: the later indexes were not made: %s", qPrintable(e.message()));
+    }
 }
 
 void TkelbDMForm::closeDatabase() {
