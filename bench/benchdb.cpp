@@ -1,6 +1,7 @@
 #include "bench/benchdb.h"
 
 #include "platform/core/paths.h"
+#include "platform/ui/busywindows.h"
 #include "schema/newdb.h"
 
 #include <QApplication>
@@ -74,6 +75,8 @@ int runBenchmarks(int argc, char** argv, App app) {
     if (app == App::Widgets) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QApplication>(argc, argv);
+        // As in the program: a long list keeps the windows painted, at the cost measured with it.
+        ui::KeepWindowsPaintedDuringLongQueries();
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
