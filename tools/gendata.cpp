@@ -21,6 +21,14 @@ Scale Scale::tenth() {
     s.documents /= 10;
     return s;
 }
+Scale Scale::documentsTenth() {
+    Scale s = largeWithDocuments();
+    s.categories /= 10;
+    s.goods /= 10;
+    s.batches /= 10;
+    s.documents /= 10;
+    return s;
+}
 
 namespace {
 const QStringList kUnits = {"盒", "瓶", "支", "袋", "片", "粒"};
