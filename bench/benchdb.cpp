@@ -62,11 +62,14 @@ QString scratchFolder(const QString& name) {
         !QFile::copy(kept + "/data/kelb.vqd", folder + "/data/kelb.vqd"))
         throw std::runtime_error("cannot copy the benchmark database to " + folder.toStdString());
     struct Remove {
-        QString folder;
+        explicit Remove(QString f) : folder(std::move(f)) {}
+        Remove(const Remove&) = delete;
+        Remove& operator=(const Remove&) = delete;
         ~Remove() { QDir(folder).removeRecursively(); }
+        QString folder;
     };
     static std::vector<std::unique_ptr<Remove>> removals;
-    removals.push_back(std::make_unique<Remove>(Remove{folder}));
+    removals.push_back(std::make_unique<Remove>(folder));
     made.insert(name, folder);
     return folder;
 }
