@@ -102,8 +102,9 @@ TkelbDMForm& openScratchScale(const QString& name) {
 }
 
 QString documentsScale() {
-    return qEnvironmentVariable("KELB_BENCH_SCALE") == QLatin1String("tenth") ? QStringLiteral("documents-tenth")
-                                                                            : QStringLiteral("documents");
+    return qEnvironmentVariable("KELB_BENCH_SCALE") == QLatin1String("tenth")
+               ? QStringLiteral("documents-tenth")
+               : QStringLiteral("documents");
 }
 
 namespace {

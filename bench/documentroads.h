@@ -108,7 +108,8 @@ void queryButtonRoad(benchmark::State& state, const QString& newestDaySql, int d
                                       stepRaw(dm.mainADOC, kind.lineList->sql(), range).ms;
                             return ms;
                         },
-                        {}, [&] { form.showPage(0); }});
+                        {},
+                        [&] { form.showPage(0); }});
 }
 
 // What a document form's entry tab reads when it opens: the warehouses and employees of its boxes, the
@@ -118,7 +119,8 @@ inline double rawEntryOpenMs(db::Connection& conn, const QString& numberRegister
     double ms = 0;
     ms += stepRaw(conn, QStringLiteral("select [仓库名称] from [仓库]")).ms;
     ms += stepRaw(conn, QStringLiteral("select [员工姓名] from [员工信息]")).ms;
-    ms += stepRaw(conn, QStringLiteral("select max([单据号]) from [%1] where [开单日期]=:d").arg(numberRegister),
+    ms += stepRaw(conn,
+                  QStringLiteral("select max([单据号]) from [%1] where [开单日期]=:d").arg(numberRegister),
                   {{"d", QDate::currentDate().toString(Qt::ISODate)}})
               .ms;
     ms += stepRaw(conn, QStringLiteral("delete from [临时单据]")).ms;
@@ -137,7 +139,8 @@ template <class Form> void formOpenRoad(benchmark::State& state, const QString& 
                             form->show();
                             QApplication::processEvents();
                         },
-                        [&] { return rawEntryOpenMs(dm.mainADOC, numberRegister); }, {},
+                        [&] { return rawEntryOpenMs(dm.mainADOC, numberRegister); },
+                        {},
                         [&] {
                             if (!form) return;
                             form->reject();

@@ -79,7 +79,8 @@ void BM_AddGoodsSearchChange(benchmark::State& state) {
     bench::addGoodsSearchRoad<TcgjhzjspForm>(state, kPrice, kWarehouse);
 }
 
-// The purchase form from the main window to its entry tab painted (< 150 ms), and its pending tab first shown.
+// The purchase form from the main window to its entry tab painted (< 150 ms), and its pending tab first
+// shown.
 void BM_OpenPurchaseForm(benchmark::State& state) {
     bench::formOpenRoad<TcgjhForm>(state, QStringLiteral("进货单号"));
 }

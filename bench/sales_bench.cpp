@@ -2,9 +2,9 @@
 // sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms) and one change of its
 // search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on the same file.
 #include "bench/documentroads.h"
-#include "sales/spxs.h"
 #include "documents/documents.h"
 #include "documents/stockmodel.h"
+#include "sales/spxs.h"
 #include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 

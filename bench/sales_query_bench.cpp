@@ -50,10 +50,16 @@ BENCHMARK_CAPTURE(BM_SalesView, summary_7_years, QueryView::Summary, 7 * 365)
 BENCHMARK_CAPTURE(BM_SalesView, profit_lines_7_years, QueryView::Lines, 7 * 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_SalesQueryButton, query_30_days, 30, false)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year, 365, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_30_days, 30, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year, 365, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 // 查询, then the summary and line list pages shown: every list of the year read once.
-BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year_every_page, 365, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year_every_page, 365, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

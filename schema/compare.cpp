@@ -61,7 +61,8 @@ QStringList schemaDifferences(db::Connection& conn) {
         expected.erase(it);
     }
     for (const SchemaObject& missing : expected)
-        if (!missing.addedLater) out << QStringLiteral("缺少%1：%2").arg(kindName(missing.type), missing.name);
+        if (!missing.addedLater)
+            out << QStringLiteral("缺少%1：%2").arg(kindName(missing.type), missing.name);
     return out;
 }
 
@@ -69,9 +70,10 @@ int addLaterIndexes(db::Connection& conn) {
     QStringList statements;
     for (const SchemaObject& o : newDatabaseObjects()) {
         if (!o.addedLater) continue;
-        const QVariant found = conn.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' "
-                                                          "and name=:n"),
-                                           {{"n", o.name}});
+        const QVariant found =
+            conn.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' "
+                                       "and name=:n"),
+                        {{"n", o.name}});
         if (found.toInt() == 0) statements << o.sql;
     }
     if (statements.isEmpty()) return 0;

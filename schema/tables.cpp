@@ -130,13 +130,14 @@ std::vector<Table> declare() {
 
         // Goods and pick lists
         table("商品类型", P, {key("编号"), text("商品类型"), integer("父结点")}, {index({"父结点"})}),
-        table("商品信息", P,
-              {key("编号"),      text("商品编号"), text("商品名称"), text("禁用"),     text("单位"),
-               text("规格型号"), text("批准文号"), real("最低库存"), real("预设进价"), real("预设售价"),
-               real("最近进价"), real("成本价"),   text("生产厂商"), text("备注"),     integer("类别编号"),
-               text("简拼"),     real("库存数量"), real("销售总数"), real("销售总额"), date("进货日期")},
-              // Code and cost price: the profit list reads the cost price of each line's goods from the index.
-              {unique({"商品编号"}), index({"类别编号"}), later({"商品编号", "成本价"})}),
+        table(
+            "商品信息", P,
+            {key("编号"),      text("商品编号"), text("商品名称"), text("禁用"),     text("单位"),
+             text("规格型号"), text("批准文号"), real("最低库存"), real("预设进价"), real("预设售价"),
+             real("最近进价"), real("成本价"),   text("生产厂商"), text("备注"),     integer("类别编号"),
+             text("简拼"),     real("库存数量"), real("销售总数"), real("销售总额"), date("进货日期")},
+            // Code and cost price: the profit list reads the cost price of each line's goods from the index.
+            {unique({"商品编号"}), index({"类别编号"}), later({"商品编号", "成本价"})}),
         table("商品售价", P, {key("编号"), text("商品编号"), text("售价列表"), real("售价")},
               {index({"商品编号"})}),
         pickList("规格型号"),

@@ -11,8 +11,12 @@ bool g_active = false;
 constexpr int kInstructions = 2000;
 } // namespace
 
-void setLongRunWatcher(LongRunWatcher* watcher) { g_watcher = watcher; }
-LongRunWatcher* longRunWatcher() { return g_watcher; }
+void setLongRunWatcher(LongRunWatcher* watcher) {
+    g_watcher = watcher;
+}
+LongRunWatcher* longRunWatcher() {
+    return g_watcher;
+}
 
 LongRunScope::LongRunScope(Connection& conn) {
     if (!g_watcher || g_active || !conn.handle()) return;

@@ -27,8 +27,8 @@ public:
 
     void stillRunning() override {
         // No user input, timers or sockets: what runs is the windows' own drawing and geometry.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                        QEventLoop::X11ExcludeTimers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     }
 
     void longRunEnded() override {

@@ -21,13 +21,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -135,7 +135,8 @@ void dropLaterIndexes(db::Connection& c) {
 QStringList heldLaterIndexes(db::Connection& c) {
     QStringList out;
     for (const schema::SchemaObject& o : laterIndexes()) {
-        const QVariant sql = c.scalar("select sql from sqlite_master where type='index' and name=:n", {{"n", o.name}});
+        const QVariant sql =
+            c.scalar("select sql from sqlite_master where type='index' and name=:n", {{"n", o.name}});
         if (sql.toString() == o.sql) out << o.name;
     }
     return out;
@@ -343,8 +344,9 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
          maintenance::Failure::NotOurDatabase, "缺少索引：ix_商品信息_商品编号"},
         {"a later index made otherwise",
          [&](const QString& s) {
-             return changedCopy(s, key, {"drop index [ix_商品信息_商品编号_成本价]",
-                                         "create index [ix_商品信息_商品编号_成本价] on [商品信息] ([商品编号])"});
+             return changedCopy(s, key,
+                                {"drop index [ix_商品信息_商品编号_成本价]",
+                                 "create index [ix_商品信息_商品编号_成本价] on [商品信息] ([商品编号])"});
          },
          maintenance::Failure::NotOurDatabase, "索引 ix_商品信息_商品编号_成本价 的定义与本系统不同"},
         {"an extra table", [&](const QString& s) { return changedCopy(s, key, {"create table [备用](x)"}); },
@@ -364,8 +366,8 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
              return s + "/pipe.vqb";
          },
          maintenance::Failure::CopyFailed, "不是普通文件"},
-        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); }, maintenance::Failure::CopyFailed,
-         "不是普通文件"},
+        {"a device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+         maintenance::Failure::CopyFailed, "不是普通文件"},
         {"a link to a device",
          [](const QString& s) {
              QFile::link("/dev/zero", s + "/zero.vqb");

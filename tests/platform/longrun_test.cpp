@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 using namespace kelb;
