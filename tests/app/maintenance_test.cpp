@@ -182,6 +182,17 @@ protected:
         EXPECT_FALSE(form.isVisible());
         return maintenance::backupFile(folder);
     }
+    // Restores `file` through the restore window, as the operator does, expecting it done.
+    void restoreThroughWindow(const QString& file) {
+        TrestoreForm form;
+        showForm(form);
+        form.Edit1->setText(file);
+        prompts.clear();
+        form.BitBtn1->click();
+        ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
+        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+        EXPECT_FALSE(form.isVisible());
+    }
 };
 
 // --- backup and restore -------------------------------------------------------------------------
@@ -205,14 +216,7 @@ TEST_F(MaintenanceTest, BackupAndRestoreRoundTrip) {
     addGoods("0002", "维生素C");
     db.conn().exec("update [商品信息] set [商品名称]='改名' where [商品编号]='0001'");
 
-    TrestoreForm form;
-    showForm(form);
-    form.Edit1->setText(file);
-    prompts.clear();
-    form.BitBtn1->click();
-    ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
-    EXPECT_FALSE(form.isVisible());
+    restoreThroughWindow(file);
     EXPECT_EQ(db.count("商品信息"), 1);
     EXPECT_EQ(goodsName("0001"), "阿莫西林");
     expectDataModuleWorks("0001");
@@ -541,12 +545,7 @@ TEST_F(MaintenanceTest, ABackupMadeBeforeTheLaterIndexesRestoresWithThem) {
     }
     addGoods("0002", "after the backup");
 
-    TrestoreForm form;
-    showForm(form);
-    form.Edit1->setText(file);
-    prompts.clear();
-    form.BitBtn1->click();
-    ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
+    restoreThroughWindow(file);
     EXPECT_EQ(db.count("商品信息"), 1);
     EXPECT_EQ(heldLaterIndexes(db.conn()), laterIndexNames());
     EXPECT_TRUE(schema::schemaDifferences(db.conn()).isEmpty());
