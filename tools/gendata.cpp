@@ -25,8 +25,12 @@ Scale tenthOf(Scale s) {
 }
 } // namespace
 
-Scale Scale::tenth() { return tenthOf(large()); }
-Scale Scale::documentsTenth() { return tenthOf(largeWithDocuments()); }
+Scale Scale::tenth() {
+    return tenthOf(large());
+}
+Scale Scale::documentsTenth() {
+    return tenthOf(largeWithDocuments());
+}
 
 namespace {
 const QStringList kUnits = {"盒", "瓶", "支", "袋", "片", "粒"};
