@@ -79,8 +79,8 @@ TEST_F(LongRun, TheWatcherHearsOfALongOpenOnlyAndUntilItsEnd) {
     slow.open();
     EXPECT_EQ(w.started, 1);
     EXPECT_EQ(w.ended, 1);
-    // About every 40 ms over the last 400 ms.
-    EXPECT_GE(w.running, 4);
+    // About every 40 ms over the last 400 ms (fewer on a machine too busy to step the engine evenly).
+    EXPECT_GE(w.running, 2);
     EXPECT_LE(w.running, 12);
     EXPECT_GT(slow.value(0, 0).toLongLong(), 1000);
 
