@@ -1,48 +1,110 @@
 #include "bench/benchdb.h"
 
 #include "platform/core/paths.h"
+#include "platform/ui/busywindows.h"
 #include "schema/newdb.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace kelb::bench {
 
-TkelbDMForm& openScale(const QString& name) {
+namespace {
+
+QString benchRoot() {
+    const QString root = qEnvironmentVariable("KELB_BENCH_DIR");
+    return root.isEmpty() ? QStringLiteral("/tmp/kelb-bench") : root;
+}
+
+gen::Scale scaleNamed(const QString& name) {
+    if (name == "documents") return gen::Scale::largeWithDocuments();
+    if (name == "documents-tenth") return gen::Scale::documentsTenth();
+    if (name == "tenth") return gen::Scale::tenth();
+    return gen::Scale::large();
+}
+
+// The kept database of the scale, made when missing; its folder.
+QString keptFolder(const QString& name) {
+    const QString folder = benchRoot() + "/" + name;
+    if (QFile::exists(folder + "/data/kelb.vqd.ready")) return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    schema::createInstallation(folder, QStringLiteral("bench"));
+    std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
+    {
+        qputenv("KELB_HOME", folder.toLocal8Bit());
+        TkelbDMForm maker;
+        maker.openDatabase();
+        gen::fill(maker.mainADOC, scaleNamed(name));
+    }
+    QFile ready(folder + "/data/kelb.vqd.ready");
+    ready.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// A copy of the kept folder for this process, removed when it ends.
+QString scratchFolder(const QString& name) {
+    static QHash<QString, QString> made;
+    if (made.contains(name)) return made.value(name);
+    const QString kept = keptFolder(name);
+    const QString folder =
+        benchRoot() + QStringLiteral("/%1-scratch-%2").arg(name).arg(QCoreApplication::applicationPid());
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + "/data");
+    if (!QFile::copy(kept + "/kelb-install.conf", folder + "/kelb-install.conf") ||
+        !QFile::copy(kept + "/data/kelb.vqd", folder + "/data/kelb.vqd"))
+        throw std::runtime_error("cannot copy the benchmark database to " + folder.toStdString());
+    struct Remove {
+        explicit Remove(QString f) : folder(std::move(f)) {}
+        Remove(const Remove&) = delete;
+        Remove& operator=(const Remove&) = delete;
+        ~Remove() { QDir(folder).removeRecursively(); }
+        QString folder;
+    };
+    static std::vector<std::unique_ptr<Remove>> removals;
+    removals.push_back(std::make_unique<Remove>(folder));
+    made.insert(name, folder);
+    return folder;
+}
+
+TkelbDMForm& openFolder(const QString& folder) {
     static std::unique_ptr<TkelbDMForm> dm;
-    static QString openName;
-    if (dm && openName == name) {
+    static QString openFolderName;
+    if (dm && openFolderName == folder) {
         // A program made and destroyed since (the start-up benchmarks) took the data module's place.
         setKelbDM(dm.get());
         return *dm;
     }
-    QString root = qEnvironmentVariable("KELB_BENCH_DIR");
-    if (root.isEmpty()) root = QStringLiteral("/tmp/kelb-bench");
-    const QString folder = root + "/" + name;
     qputenv("KELB_HOME", folder.toLocal8Bit());
-    if (!QFile::exists(folder + "/data/kelb.vqd.ready")) {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        schema::createInstallation(folder, QStringLiteral("bench"));
-        std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
-        dm = std::make_unique<TkelbDMForm>();
-        dm->openDatabase();
-        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments()
-                                : name == "tenth"   ? gen::Scale::tenth()
-                                                    : gen::Scale::large());
-        QFile ready(folder + "/data/kelb.vqd.ready");
-        ready.open(QIODevice::WriteOnly);
-    } else {
-        dm = std::make_unique<TkelbDMForm>();
-        dm->openDatabase();
-    }
+    dm.reset();
+    dm = std::make_unique<TkelbDMForm>();
+    dm->openDatabase();
     setKelbDM(dm.get());
-    openName = name;
+    openFolderName = folder;
     return *dm;
+}
+
+} // namespace
+
+TkelbDMForm& openScale(const QString& name) {
+    return openFolder(keptFolder(name));
+}
+
+TkelbDMForm& openScratchScale(const QString& name) {
+    return openFolder(scratchFolder(name));
+}
+
+QString documentsScale() {
+    return qEnvironmentVariable("KELB_BENCH_SCALE") == QLatin1String("tenth")
+               ? QStringLiteral("documents-tenth")
+               : QStringLiteral("documents");
 }
 
 namespace {
@@ -74,6 +136,8 @@ int runBenchmarks(int argc, char** argv, App app) {
     if (app == App::Widgets) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QApplication>(argc, argv);
+        // As in the program: a long list keeps the windows painted, at the cost measured with it.
+        ui::KeepWindowsPaintedDuringLongQueries();
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -9,9 +9,16 @@
 
 namespace kelb::bench {
 
-// Opens (making it first when missing) the database of the named scale, "tenth", "large" or "documents",
-// and makes it the data module.
+// Opens (making it first when missing) the database of the named scale, "tenth", "large", "documents" or
+// "documents-tenth" (a tenth of the documents scale, for the growth table), and makes it the data module.
 TkelbDMForm& openScale(const QString& name);
+// The same on a copy of the kept database, made at the program's first call and removed at its end: for
+// the benchmarks that write (saves, audits), so that the kept database stays as the other benchmarks
+// found it.
+TkelbDMForm& openScratchScale(const QString& name);
+// The documents scale the benchmarks run at: "documents-tenth" when $KELB_BENCH_SCALE is "tenth", else
+// "documents".
+QString documentsScale();
 // The scale of the benchmarks that run at the large scale: $KELB_BENCH_SCALE when set ("tenth" to see
 // how a road grows), else "large".
 QString mainScale();

@@ -11,6 +11,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 
+#include <QTabWidget>
+
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -54,7 +57,7 @@ inline db::Params lastDays(const QDate& to, int days) {
 // reopens it. Reports the view's rows.
 template <class Form>
 void queryViewRoad(benchmark::State& state, const QString& newestDaySql, QueryView view, int days) {
-    TkelbDMForm& dm = openScale("documents");
+    TkelbDMForm& dm = openScale(bench::documentsScale());
     Form form;
     form.prepare(2);
     const db::Params range = lastDays(newestDay(dm, newestDaySql), days);
@@ -79,17 +82,103 @@ void queryViewRoad(benchmark::State& state, const QString& newestDaySql, QueryVi
     state.counters["rows"] = rows;
 }
 
-// The whole 查询 of a query form: the three views and the two lists under them. Raw: the largest of its
-// SQL, the line list.
-template <class Form> void queryButtonRoad(benchmark::State& state, const QString& newestDaySql, int days) {
-    TkelbDMForm& dm = openScale("documents");
+// The whole 查询 of a query form on its document page: the document list and the first document's lines
+// (raw: the document list's SQL). With `everyPage`, the summary and line list pages are then shown too, each
+// reading its lists when first shown (raw: the three lists' SQL).
+template <class Form>
+void queryButtonRoad(benchmark::State& state, const QString& newestDaySql, int days, bool everyPage = false) {
+    TkelbDMForm& dm = openScale(bench::documentsScale());
     Form form;
     form.prepare(2);
     const QDate to = newestDay(dm, newestDaySql);
     form.DateEdit1->setDate(to.addDays(-days));
     form.DateEdit2->setDate(to);
-    measureRatio(state, dm.mainADOC,
-                 {form.queryKind().lineList->sql(), lastDays(to, days), [&] { form.query(); }});
+    const db::Params range = lastDays(to, days);
+    const documents::DocumentQueryKind& kind = form.queryKind();
+    measurePair(state, {[&] {
+                            form.query();
+                            if (!everyPage) return;
+                            form.showPage(1);
+                            form.showPage(2);
+                        },
+                        [&] {
+                            double ms = stepRaw(dm.mainADOC, kind.documents->sql(), range).ms;
+                            if (everyPage)
+                                ms += stepRaw(dm.mainADOC, kind.summary->sql(), range).ms +
+                                      stepRaw(dm.mainADOC, kind.lineList->sql(), range).ms;
+                            return ms;
+                        },
+                        {},
+                        [&] { form.showPage(0); }});
+}
+
+// What a document form's entry tab reads when it opens: the warehouses and employees of its boxes, the
+// day's highest number of its register and the emptied work table, each stepped raw (the emptying as its
+// delete). `numberRegister` as "进货单号".
+inline double rawEntryOpenMs(db::Connection& conn, const QString& numberRegister) {
+    double ms = 0;
+    ms += stepRaw(conn, QStringLiteral("select [仓库名称] from [仓库]")).ms;
+    ms += stepRaw(conn, QStringLiteral("select [员工姓名] from [员工信息]")).ms;
+    ms += stepRaw(conn,
+                  QStringLiteral("select max([单据号]) from [%1] where [开单日期]=:d").arg(numberRegister),
+                  {{"d", QDate::currentDate().toString(Qt::ISODate)}})
+              .ms;
+    ms += stepRaw(conn, QStringLiteral("delete from [临时单据]")).ms;
+    ms += stepRaw(conn, QStringLiteral("select * from [临时单据]")).ms;
+    return ms;
+}
+
+// A document form (purchase, sale) opened as the main window opens it: built, prepared, shown and painted
+// on its entry tab; beside what it reads, stepped raw.
+template <class Form> void formOpenRoad(benchmark::State& state, const QString& numberRegister) {
+    TkelbDMForm& dm = openScale(bench::documentsScale());
+    std::unique_ptr<Form> form;
+    measurePair(state, {[&] {
+                            form = std::make_unique<Form>();
+                            form->prepare();
+                            form->show();
+                            QApplication::processEvents();
+                        },
+                        [&] { return rawEntryOpenMs(dm.mainADOC, numberRegister); },
+                        {},
+                        [&] {
+                            if (!form) return;
+                            form->reject();
+                            form.reset();
+                            QApplication::processEvents();
+                        }});
+}
+
+// The pending tab of an opened document form shown for the first time and painted: the pending orders
+// read, the first one's lines below; beside the same two selections stepped raw.
+template <class Form> void pendingTabRoad(benchmark::State& state) {
+    TkelbDMForm& dm = openScale(bench::documentsScale());
+    std::unique_ptr<Form> form;
+    db::Dataset* orders = nullptr;
+    measurePair(state, {[&] {
+                            form->PageControl1->setCurrentIndex(1);
+                            QApplication::processEvents();
+                        },
+                        [&] {
+                            const QString sql = orders->sql();
+                            const RawRun list = stepRaw(dm.mainADOC, sql);
+                            const QString first = dm.mainADOC.scalar(sql).toString();
+                            return list.ms + stepRaw(dm.mainADOC, dm.ADOQ_djmxdjh.sql(), {{"djh", first}}).ms;
+                        },
+                        [&] {
+                            form = std::make_unique<Form>();
+                            form->prepare();
+                            form->show();
+                            QApplication::processEvents();
+                            orders = form->DBGrid2->dataset();
+                        },
+                        [&] {
+                            if (!form) return;
+                            form->reject();
+                            form.reset();
+                            QApplication::processEvents();
+                        }});
+    state.counters["orders"] = orders ? orders->recordCount() : 0;
 }
 
 // The price an add-goods dialog lists: its column, and the heading it is listed under when it has one of
@@ -118,7 +207,7 @@ inline double rawAddGoodsOpenMs(db::Connection& conn, const ListedPrice& price) 
 // The add-goods dialog opened over all goods (prepare(1, warehouse)) and closed, beside what it reads.
 template <class Dialog>
 void addGoodsOpenRoad(benchmark::State& state, const ListedPrice& price, const QString& warehouse) {
-    TkelbDMForm& dm = openScale("documents");
+    TkelbDMForm& dm = openScale(bench::documentsScale());
     std::vector<double> program, raw;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -142,7 +231,7 @@ void addGoodsOpenRoad(benchmark::State& state, const ListedPrice& price, const Q
 // both lists.
 template <class Dialog>
 void addGoodsSearchRoad(benchmark::State& state, const ListedPrice& price, const QString& warehouse) {
-    TkelbDMForm& dm = openScale("documents");
+    TkelbDMForm& dm = openScale(bench::documentsScale());
     Dialog dialog;
     dialog.prepare(1, warehouse);
     const QStringList texts = {"阿", "12", "AM", "9", "维生", ""};

@@ -231,7 +231,7 @@ void rawLoss(sqlite3* db) {
 
 template <class Save, class RawSave>
 void measureSave(benchmark::State& state, bool loss, Save save, RawSave rawSave) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScale(bench::documentsScale());
     session().OperatorName = kSuperUser;
     db::Connection& conn = dm.mainADOC;
     const std::vector<Line> lines = pickLines(conn);

@@ -18,7 +18,7 @@ namespace {
 // The program folder of the generated database (made on first use), with its connection closed.
 QString generatedFolder() {
     static const QString folder = [] {
-        bench::openScale("documents").closeDatabase();
+        bench::openScale(bench::documentsScale()).closeDatabase();
         return paths::programFolder();
     }();
     return folder;

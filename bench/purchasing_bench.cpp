@@ -4,6 +4,7 @@
 #include "bench/documentroads.h"
 #include "documents/documents.h"
 #include "platform/core/clock.h"
+#include "purchasing/cgjh.h"
 #include "purchasing/zjspcgjh.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ DocumentHeader headerFor(const std::vector<DocumentLine>& lines, const QString& 
 const QString kWarehouse = QStringLiteral("仓库1");
 
 void BM_SaveAuditedPurchase50(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScratchScale(bench::documentsScale());
     const auto lines = fiftyLines(dm.mainADOC, kWarehouse);
     const DocumentHeader h = headerFor(lines, kWarehouse);
     for (auto _ : state)
@@ -57,7 +58,7 @@ void BM_SaveAuditedPurchase50(benchmark::State& state) {
 }
 
 void BM_AuditPendingOrder50(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScratchScale(bench::documentsScale());
     const auto lines = fiftyLines(dm.mainADOC, kWarehouse);
     const DocumentHeader h = headerFor(lines, kWarehouse);
     for (auto _ : state) {
@@ -78,8 +79,20 @@ void BM_AddGoodsSearchChange(benchmark::State& state) {
     bench::addGoodsSearchRoad<TcgjhzjspForm>(state, kPrice, kWarehouse);
 }
 
+// The purchase form from the main window to its entry tab painted (< 150 ms), and its pending tab first
+// shown.
+void BM_OpenPurchaseForm(benchmark::State& state) {
+    bench::formOpenRoad<TcgjhForm>(state, QStringLiteral("进货单号"));
+}
+
+void BM_PendingPurchasesTab(benchmark::State& state) {
+    bench::pendingTabRoad<TcgjhForm>(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenPurchaseForm)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PendingPurchasesTab)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveAuditedPurchase50)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AuditPendingOrder50)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenPurchaseAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -22,17 +22,21 @@ void BM_QueryView(benchmark::State& state, QueryView view, int days) {
     bench::queryViewRoad<TcgdjcxForm>(state, kNewestDay, view, days);
 }
 
-void BM_QueryButton(benchmark::State& state, int days) {
-    bench::queryButtonRoad<TcgdjcxForm>(state, kNewestDay, days);
+void BM_QueryButton(benchmark::State& state, int days, bool everyPage) {
+    bench::queryButtonRoad<TcgdjcxForm>(state, kNewestDay, days, everyPage);
 }
 
 // A stored purchase of 50 lines, laid out from its header and lines read by number.
 void BM_LayoutStored50Lines(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScale(bench::documentsScale());
     const QString number = QStringLiteral("CJ0001010001");
-    if (dm.mainADOC.scalar("select count(*) from [单据汇总] where [单据号]=:n", {{"n", number}}).toInt() ==
-        0) {
+    const auto remove = [&] {
+        dm.mainADOC.exec("delete from [单据明细] where [单据号]=:n", {{"n", number}});
+        dm.mainADOC.exec("delete from [单据汇总] where [单据号]=:n", {{"n", number}});
+    };
+    {
         dm.mainADOC.transaction([&] {
+            remove(); // what an interrupted run left
             dm.mainADOC.exec(
                 "insert into [单据汇总]([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],"
                 "[实付金额],[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],"
@@ -56,6 +60,8 @@ void BM_LayoutStored50Lines(benchmark::State& state) {
                          {{"djh", number}},
                          [&] { laidOut = LayoutDocumentReport(PrintedDocument::PurchaseReceipt, number); }});
     state.counters["pages"] = laidOut.pageCount();
+    // The database as it was found.
+    dm.mainADOC.transaction(remove);
 }
 
 BENCHMARK_CAPTURE(BM_QueryView, documents_30_days, QueryView::Documents, 30)
@@ -76,8 +82,19 @@ BENCHMARK_CAPTURE(BM_QueryView, summary_1_year, QueryView::Summary, 365)
 BENCHMARK_CAPTURE(BM_QueryView, lines_1_year, QueryView::Lines, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryButton, query_30_days, 30)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_QueryButton, query_1_year, 365)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Seven years: the first view of a query over most of the file (a wait cursor, the window painted).
+BENCHMARK_CAPTURE(BM_QueryView, summary_7_years, QueryView::Summary, 7 * 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_QueryView, lines_7_years, QueryView::Lines, 7 * 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_QueryButton, query_30_days, 30, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_QueryButton, query_1_year, 365, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 查询, then the summary and line list pages shown: every list of the year read once.
+BENCHMARK_CAPTURE(BM_QueryButton, query_1_year_every_page, 365, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_LayoutStored50Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "bench/documentroads.h"
 #include "documents/documents.h"
 #include "documents/stockmodel.h"
+#include "sales/spxs.h"
 #include "sales/spxsxgsp.h"
 #include "sales/spxszjsp.h"
 
@@ -47,7 +48,7 @@ std::vector<DocumentLine> fiftyLines(db::Connection& conn) {
 }
 
 void BM_SaveAuditedSale50(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScratchScale(bench::documentsScale());
     const auto lines = fiftyLines(dm.mainADOC);
     const DocumentHeader h =
         bench::owingTenHeader(lines, QDate(2030, 6, 2), QStringLiteral("客户1"), kWarehouse);
@@ -59,7 +60,7 @@ void BM_SaveAuditedSale50(benchmark::State& state) {
 // The batch a new sale line is offered: the warehouse's batch of the goods item that expires first among
 // those holding a quantity.
 void BM_BatchProposal(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScale(bench::documentsScale());
     const QString code =
         dm.mainADOC
             .scalar(
@@ -83,7 +84,7 @@ void BM_BatchProposal(benchmark::State& state) {
 // The whole line dialog of a pick: the goods labels, the proposed batch, the warehouse's batches and the
 // goods item's past sales opened in their grids. Raw: the batches and the past sales stepped.
 void BM_SaleLineDialogOfAPick(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScale(bench::documentsScale());
     const QString code =
         dm.mainADOC
             .scalar("select m.[商品编号] from [单据明细] m join [单据汇总] h on h.[单据号]=m.[单据号] "
@@ -124,8 +125,19 @@ void BM_SaleAddGoodsSearchChange(benchmark::State& state) {
     bench::addGoodsSearchRoad<TspxszjspForm>(state, kPrice, kWarehouse);
 }
 
+// The sale form from the main window to its entry tab painted (< 150 ms), and its pending tab first shown.
+void BM_OpenSaleForm(benchmark::State& state) {
+    bench::formOpenRoad<TspxsForm>(state, QStringLiteral("销售单号"));
+}
+
+void BM_PendingSalesTab(benchmark::State& state) {
+    bench::pendingTabRoad<TspxsForm>(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenSaleForm)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PendingSalesTab)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveAuditedSale50)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BatchProposal)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SaleLineDialogOfAPick)->Unit(benchmark::kMillisecond)->Iterations(20);

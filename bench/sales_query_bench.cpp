@@ -21,8 +21,8 @@ void BM_SalesView(benchmark::State& state, QueryView view, int days) {
     bench::queryViewRoad<TxsdjcxForm>(state, kNewestDay, view, days);
 }
 
-void BM_SalesQueryButton(benchmark::State& state, int days) {
-    bench::queryButtonRoad<TxsdjcxForm>(state, kNewestDay, days);
+void BM_SalesQueryButton(benchmark::State& state, int days, bool everyPage) {
+    bench::queryButtonRoad<TxsdjcxForm>(state, kNewestDay, days, everyPage);
 }
 
 BENCHMARK_CAPTURE(BM_SalesView, documents_30_days, QueryView::Documents, 30)
@@ -43,8 +43,23 @@ BENCHMARK_CAPTURE(BM_SalesView, summary_1_year, QueryView::Summary, 365)
 BENCHMARK_CAPTURE(BM_SalesView, profit_lines_1_year, QueryView::Lines, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_SalesQueryButton, query_30_days, 30)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year, 365)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Seven years: the first view of a query over most of the file (a wait cursor, the window painted).
+BENCHMARK_CAPTURE(BM_SalesView, summary_7_years, QueryView::Summary, 7 * 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_SalesView, profit_lines_7_years, QueryView::Lines, 7 * 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_30_days, 30, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year, 365, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+// 查询, then the summary and line list pages shown: every list of the year read once.
+BENCHMARK_CAPTURE(BM_SalesQueryButton, query_1_year_every_page, 365, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

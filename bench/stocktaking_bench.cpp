@@ -11,6 +11,7 @@
 #include "tools/gendata_inventory.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -26,14 +27,16 @@ namespace {
 
 using bench::Raw;
 
+// On a copy: the counts and corrections change the central store's stock.
 TkelbDMForm& documents() {
-    TkelbDMForm& dm = bench::openScale("documents");
+    TkelbDMForm& dm = bench::openScratchScale(bench::documentsScale());
     session().OperatorName = kSuperUser;
     const int inStock = dm.mainADOC
                             .scalar("select count(*) from [批号库存] where [仓库名称]=:w and [库存数量]<>0",
                                     {{"w", gen::kCentralStore}})
                             .toInt();
-    if (inStock < gen::kCentralStoreBatches) {
+    const int goods = dm.mainADOC.scalar("select count(*) from [商品信息]").toInt();
+    if (inStock < std::min(gen::kCentralStoreBatches, goods)) {
         std::fprintf(stderr, "the documents database predates the central store: remove %s and run again\n",
                      qPrintable(qEnvironmentVariable("KELB_BENCH_DIR", "/tmp/kelb-bench") + "/documents"));
         std::exit(1);

@@ -233,6 +233,7 @@ void DocumentQueryForm::prepare(int openMode) {
     reopen(*m_kind.lineList, noRange);
     layoutGrid(DBGrid5);
 
+    m_stale = {false, false, false};
     OpenMode = openMode;
     showPage(0);
 }
@@ -241,46 +242,54 @@ void DocumentQueryForm::showPage(int page) {
     PageControl1->setCurrentIndex(page);
     QRadioButton* const radios[] = {RadioButton1, RadioButton2, RadioButton3};
     if (!radios[page]->isChecked()) radios[page]->setChecked(true);
+    if (m_stale[size_t(page)]) openPage(page);
 }
 
 void DocumentQueryForm::query() {
     BusyCursor busy;
-    const QString text = Edit1->text().trimmed();
-    const QString from = DateEdit1->text();
-    const QString to = DateEdit2->text();
-    const db::Params range{{"time1", from}, {"time2", to}};
+    m_asked = {DateEdit1->text(), DateEdit2->text(), Edit1->text().trimmed()};
+    m_stale = {true, true, true};
+    // The page shown now; the others when they are first shown (a year's summary alone takes a few hundred
+    // milliseconds), each with the range and text of this 查询.
+    openPage(PageControl1->currentIndex());
+}
+
+void DocumentQueryForm::openPage(int page) {
+    BusyCursor busy;
+    m_stale[size_t(page)] = false;
+    const db::Params range{{"time1", m_asked.from}, {"time2", m_asked.to}};
     std::optional<db::Filter> search;
-    if (!text.isEmpty())
-        search = db::Filter::any(
-            {db::Filter::contains(m_kind.partnerColumn, text), db::Filter::contains("单据号", text)});
-
-    RequeryDocumentList(documentView(), from, to, search);
-
-    // The summary takes the search text as one partner's exact name.
-    if (text.isEmpty()) {
-        m_summary = m_kind.summary;
-        reopen(*m_summary, range);
+    if (!m_asked.text.isEmpty())
+        search = db::Filter::any({db::Filter::contains(m_kind.partnerColumn, m_asked.text),
+                                  db::Filter::contains("单据号", m_asked.text)});
+    if (page == 0) {
+        RequeryDocumentList(documentView(), m_asked.from, m_asked.to, search);
+    } else if (page == 1) {
+        // The summary takes the search text as one partner's exact name.
+        if (m_asked.text.isEmpty()) {
+            m_summary = m_kind.summary;
+            reopen(*m_summary, range);
+        } else {
+            m_summary = m_kind.summaryX;
+            reopen(*m_summary, {{"time1", m_asked.from}, {"time2", m_asked.to}, {"khmc", m_asked.text}});
+        }
+        DBGrid3->setDataset(m_summary);
+        layoutGrid(DBGrid3);
+        if (!m_summary->isEmpty()) m_summary->first();
+        showGoodsDocuments(m_asked.text, m_asked.from, m_asked.to);
     } else {
-        m_summary = m_kind.summaryX;
-        reopen(*m_summary, {{"time1", from}, {"time2", to}, {"khmc", text}});
+        reopen(*m_kind.lineList, range);
+        if (search) m_kind.lineList->setFilter(search);
+        layoutGrid(DBGrid5);
     }
-    DBGrid3->setDataset(m_summary);
-    layoutGrid(DBGrid3);
-    if (!m_summary->isEmpty()) m_summary->first();
-    showGoodsDocuments(text);
-
-    reopen(*m_kind.lineList, range);
-    if (search) m_kind.lineList->setFilter(search);
-    layoutGrid(DBGrid5);
 }
 
 // Label6 and the documents of the current summary row; with a partner only that partner's.
-void DocumentQueryForm::showGoodsDocuments(const QString& partner) {
+void DocumentQueryForm::showGoodsDocuments(const QString& partner, const QString& from, const QString& to) {
     const bool hasRow = m_summary->isOpen() && !m_summary->isEmpty() && m_summary->currentRow() >= 0;
     Label6->setText(hasRow ? m_summary->text("商品名称") : QString());
-    reopen(*m_kind.goodsLines, {{"time1", DateEdit1->text()},
-                                {"time2", DateEdit2->text()},
-                                {"spbh", hasRow ? m_summary->text("商品编号") : kNoDocument}});
+    reopen(*m_kind.goodsLines,
+           {{"time1", from}, {"time2", to}, {"spbh", hasRow ? m_summary->text("商品编号") : kNoDocument}});
     if (m_summary == m_kind.summaryX)
         m_kind.goodsLines->setFilter(db::Filter::equals(m_kind.partnerColumn, partner));
     layoutGrid(DBGrid4);
@@ -291,8 +300,8 @@ void DocumentQueryForm::chooseDocument() {
 }
 
 void DocumentQueryForm::chooseGoods() {
-    // The search box as it is now, not as it was at the last 查询.
-    showGoodsDocuments(Edit1->text().trimmed());
+    // The search box and dates as they are now, not as they were at the last 查询.
+    showGoodsDocuments(Edit1->text().trimmed(), DateEdit1->text(), DateEdit2->text());
 }
 
 QString DocumentQueryForm::selectedDocument() const {
@@ -337,6 +346,8 @@ void DocumentQueryForm::printView() {
 }
 
 void DocumentQueryForm::detailSearch() {
+    // The search works on the document list: it holds the last 查询 first, whether or not it was shown.
+    if (m_stale[0]) openPage(0);
     openSearch();
 }
 

@@ -8,6 +8,7 @@
 #include "reference/listshape.h"
 
 #include <QDialog>
+#include <array>
 #include <initializer_list>
 
 class QLabel;
@@ -83,7 +84,7 @@ public:
     // The opening: dates today - 30 days to today, empty search, "单据表", empty lists laid out.
     void prepare(int openMode);
 
-    void query();            // 查询
+    void query();            // 查询: the page shown; the others when they are first shown
     void chooseDocument();   // click on the document list
     void chooseGoods();      // click on the summary
     void wholeReturn();      // 整单退货
@@ -112,12 +113,19 @@ protected:
 private:
     void reopen(db::Dataset& ds, const db::Params& params);
     void layoutGrid(ui::DataGrid* grid);
-    void showGoodsDocuments(const QString& partner);
+    // Opens the lists of a page (0, 1, 2) for the last 查询.
+    void openPage(int page);
+    void showGoodsDocuments(const QString& partner, const QString& from, const QString& to);
     void closeLists();
     void printNumberOf(const db::Dataset& list);
 
     DocumentQueryKind m_kind;
     db::Dataset* m_summary = nullptr;
+    // The range and search text of the last 查询, and the pages whose lists do not show it yet.
+    struct Asked {
+        QString from, to, text;
+    } m_asked;
+    std::array<bool, 3> m_stale{};
 };
 
 // Runs a query form modally while remembering it as shown (`shown` is cleared however it ends).

@@ -110,6 +110,9 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     connect(SpeedButton12, &QPushButton::clicked, this, ui::guarded([this] { changeOrderLine(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { changeOrderLine(); }));
     connect(SpeedButton13, &QPushButton::clicked, this, ui::guarded([this] { deleteOrderLine(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] {
+                if (PageControl1->currentWidget() == TabSheet2 && !m_pendingRead) showFirstOrder();
+            }));
 }
 
 db::Dataset& OrderDocumentForm::orders() const {
@@ -120,9 +123,10 @@ void OrderDocumentForm::preparePending() {
     Edit4->clear();
     Label21->clear();
     orders().setFilter(std::nullopt);
-    reopenOrders();
-    orders().first();
-    showOrder();
+    // The entry tab is what the form opens on; the pending orders are read when their tab is shown.
+    orders().close();
+    m_pendingRead = false;
+    if (PageControl1->currentWidget() == TabSheet2) showFirstOrder();
 }
 
 void OrderDocumentForm::layoutOrders() {
@@ -162,6 +166,7 @@ void OrderDocumentForm::showOrder() {
 }
 
 void OrderDocumentForm::showFirstOrder() {
+    m_pendingRead = true;
     reopenOrders();
     orders().first();
     showOrder();

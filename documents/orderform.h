@@ -59,8 +59,8 @@ protected:
 
     db::Dataset& orders() const;
     const PendingOrdersKind& pendingKind() const { return m_pending; }
-    // The pending tab's part of the opening: search box and label emptied, the list opened unfiltered, the
-    // first order shown.
+    // The pending tab's part of the opening: search box and label emptied, the list unfiltered; the list is
+    // read and its first order shown when the tab is first shown.
     void preparePending();
     void reopenOrders();
     void layoutOrders();
@@ -72,6 +72,7 @@ protected:
 
 private:
     PendingOrdersKind m_pending;
+    bool m_pendingRead = false; // the pending list was read since the opening
 };
 
 // "单据审核确认": the audit of the pending order selected in a pending list, with the amount actually paid or

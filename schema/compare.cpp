@@ -32,8 +32,10 @@ std::vector<SchemaObject> newDatabaseObjects() {
                                  QStringLiteral("sqlite_sequence"), kSequenceSql});
     for (const Table& t : tables()) {
         const QStringList statements = createIndexStatements(t);
-        for (qsizetype i = 0; i < statements.size(); ++i)
-            out.push_back({QStringLiteral("index"), indexName(t, t.indexes[size_t(i)]), t.name, statements[i]});
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const Index& ix = t.indexes[size_t(i)];
+            out.push_back({QStringLiteral("index"), indexName(t, ix), t.name, statements[i], ix.addedLater});
+        }
     }
     return out;
 }
@@ -59,8 +61,27 @@ QStringList schemaDifferences(db::Connection& conn) {
         expected.erase(it);
     }
     for (const SchemaObject& missing : expected)
-        out << QStringLiteral("缺少%1：%2").arg(kindName(missing.type), missing.name);
+        if (!missing.addedLater)
+            out << QStringLiteral("缺少%1：%2").arg(kindName(missing.type), missing.name);
     return out;
+}
+
+int addLaterIndexes(db::Connection& conn) {
+    QStringList statements;
+    for (const SchemaObject& o : newDatabaseObjects()) {
+        if (!o.addedLater) continue;
+        const QVariant found =
+            conn.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' "
+                                       "and name=:n"),
+                        {{"n", o.name}});
+        if (found.toInt() == 0) statements << o.sql;
+    }
+    if (statements.isEmpty()) return 0;
+    conn.transaction([&] {
+        for (const QString& statement : statements)
+            conn.exec(statement);
+    });
+    return int(statements.size());
 }
 
 } // namespace kelb::schema

@@ -14,6 +14,7 @@ struct SchemaObject {
     QString name;
     QString table; // tbl_name
     QString sql;   // the statement that made it (empty for the engine's own indexes)
+    bool addedLater = false; // an index that a database made before it was declared lacks
 };
 
 // Every object of a new database: the tables and indexes of the declaration with the statements that make
@@ -21,7 +22,11 @@ struct SchemaObject {
 std::vector<SchemaObject> newDatabaseObjects();
 
 // How the objects of the open database differ from newDatabaseObjects(): each missing, extra (a trigger, a
-// view, any other object) or differently made object, as a line to show. Empty when they are the same.
+// view, any other object) or differently made object, as a line to show. Empty when they are the same. An
+// index added later may be missing (an older installation or backup): addLaterIndexes() makes it.
 QStringList schemaDifferences(db::Connection& conn);
+
+// Makes the indexes added later that the open database lacks, in one transaction; how many were made.
+int addLaterIndexes(db::Connection& conn);
 
 } // namespace kelb::schema

@@ -46,6 +46,13 @@ Index partial(std::initializer_list<const char*> columns, const char* where, con
     return {names(columns), false, QString::fromUtf8(where), QString::fromUtf8(suffix)};
 }
 
+// An index declared after databases were in use; it is made when an older one is opened.
+Index later(std::initializer_list<const char*> columns) {
+    Index ix = index(columns);
+    ix.addedLater = true;
+    return ix;
+}
+
 Table table(const char* name, TableKind kind, std::vector<Column> columns, std::vector<Index> indexes = {}) {
     return {QString::fromUtf8(name), kind, std::move(columns), std::move(indexes)};
 }
@@ -123,12 +130,14 @@ std::vector<Table> declare() {
 
         // Goods and pick lists
         table("商品类型", P, {key("编号"), text("商品类型"), integer("父结点")}, {index({"父结点"})}),
-        table("商品信息", P,
-              {key("编号"),      text("商品编号"), text("商品名称"), text("禁用"),     text("单位"),
-               text("规格型号"), text("批准文号"), real("最低库存"), real("预设进价"), real("预设售价"),
-               real("最近进价"), real("成本价"),   text("生产厂商"), text("备注"),     integer("类别编号"),
-               text("简拼"),     real("库存数量"), real("销售总数"), real("销售总额"), date("进货日期")},
-              {unique({"商品编号"}), index({"类别编号"})}),
+        table(
+            "商品信息", P,
+            {key("编号"),      text("商品编号"), text("商品名称"), text("禁用"),     text("单位"),
+             text("规格型号"), text("批准文号"), real("最低库存"), real("预设进价"), real("预设售价"),
+             real("最近进价"), real("成本价"),   text("生产厂商"), text("备注"),     integer("类别编号"),
+             text("简拼"),     real("库存数量"), real("销售总数"), real("销售总额"), date("进货日期")},
+            // Code and cost price: the profit list reads the cost price of each line's goods from the index.
+            {unique({"商品编号"}), index({"类别编号"}), later({"商品编号", "成本价"})}),
         table("商品售价", P, {key("编号"), text("商品编号"), text("售价列表"), real("售价")},
               {index({"商品编号"})}),
         pickList("规格型号"),
@@ -155,7 +164,10 @@ std::vector<Table> declare() {
                real("应付金额"), real("实付金额"), real("欠款金额"), real("优惠金额"), text("经办人"),
                text("操作员"), text("原始单号"), text("备注"), yesNo("退货"), text("业务类型"),
                text("单据说明"), text("销售类型"), text("单据类型"), integer("客户对象")},
-              {index({"单据号"}), index({"开单日期"}), index({"客户名称"})}),
+              // Kind, state, date, number: the lists of one kind and state over a date range come in the
+              // order they show, and the pending lists find their few rows without a scan.
+              {index({"单据号"}), index({"开单日期"}), index({"客户名称"}),
+               later({"业务类型", "状态", "开单日期", "单据号"})}),
         table("单据明细", P,
               {key("编号"), text("单据号"), text("商品编号"), text("商品名称"), text("规格型号"),
                text("单位"), real("单价"), real("数量"), real("总金额"), text("产品批号"), text("有效期至")},
@@ -164,7 +176,7 @@ std::vector<Table> declare() {
         registerTable("退货单号"),
         table("商品库存", P,
               {text("商品编号"), text("收货仓库"), real("期初库存"), real("数量"), real("单价")},
-              {unique({"商品编号", "收货仓库"}), index({"收货仓库", "商品编号"})}),
+              {unique({"商品编号", "收货仓库"}), later({"收货仓库", "商品编号"})}),
         table("批号库存", P,
               {text("商品编号"), text("商品名称"), text("仓库名称"), text("产品批号"), text("有效期至"),
                date("进货日期"), real("库存数量")},

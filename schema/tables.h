@@ -30,6 +30,9 @@ struct Index {
     // A partial index: the fixed condition (SQL over this table's columns) its rows satisfy.
     QString where = {};
     QString nameSuffix = {};
+    // Declared after databases were already in use: those lack it until opened or restored (see
+    // schema/compare.h), which adds it.
+    bool addedLater = false;
 };
 
 struct Table {

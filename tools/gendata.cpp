@@ -10,22 +10,26 @@
 
 namespace kelb::gen {
 
-Scale Scale::small() {
-    return {40, 500, 4, 2000, 1000, 5};
-}
-Scale Scale::large() {
-    return {2000, 50000, 20, 500000, 0, 0};
-}
-Scale Scale::largeWithDocuments() {
-    return {2000, 50000, 20, 500000, 400000, 5};
-}
-Scale Scale::tenth() {
-    Scale s = large();
+Scale Scale::small() { return {40, 500, 4, 2000, 1000, 5}; }
+Scale Scale::large() { return {2000, 50000, 20, 500000, 0, 0}; }
+Scale Scale::largeWithDocuments() { return {2000, 50000, 20, 500000, 400000, 5}; }
+
+namespace {
+// A tenth of every row count (the warehouses and the lines per document stay).
+Scale tenthOf(Scale s) {
     s.categories /= 10;
     s.goods /= 10;
     s.batches /= 10;
     s.documents /= 10;
     return s;
+}
+} // namespace
+
+Scale Scale::tenth() {
+    return tenthOf(large());
+}
+Scale Scale::documentsTenth() {
+    return tenthOf(largeWithDocuments());
 }
 
 namespace {

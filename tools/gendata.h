@@ -17,6 +17,7 @@ struct Scale {
     static Scale large();  // 2,000 categories, 50,000 goods, 20 warehouses, 500,000 batches, no documents
     static Scale largeWithDocuments(); // large plus 400,000 documents of 5 lines (2,000,000 lines)
     static Scale tenth();  // a tenth of every row count of large (the warehouses stay), to see how roads grow
+    static Scale documentsTenth(); // a tenth of every row count of largeWithDocuments (the warehouses stay)
 };
 
 // Inserts the rows in one transaction. Dates are spread over the ten years before `today` (expiry months

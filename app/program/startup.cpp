@@ -11,6 +11,7 @@
 #include "app/shell/srf.h"
 #include "app/shell/userinfo.h"
 #include "app/shell/xtjs.h"
+#include "platform/ui/busywindows.h"
 #include "platform/ui/inputmethod.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
@@ -56,6 +57,7 @@ bool Program::start() {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtTranslation();
     ui::applySkin(m_app);
+    ui::KeepWindowsPaintedDuringLongQueries();
 
     auto splash = std::make_unique<TsplashForm>();
     splash->showNow();

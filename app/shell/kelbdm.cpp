@@ -2,10 +2,12 @@
 
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
+#include "schema/compare.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -13,6 +15,7 @@ namespace kelb {
 
 namespace {
 TkelbDMForm* g_dm = nullptr;
+const QString kCostIndex = QStringLiteral("ix_商品信息_商品编号_成本价");
 
 // Takes from group and others what an older installation gave them.
 void keepPrivate(const QString& path, mode_t mode) {
@@ -51,6 +54,31 @@ void TkelbDMForm::openDatabase() {
     keepPrivate(paths::dataFolder(), 0700);
     keepPrivate(paths::databaseFile(), 0600);
     mainADOC.open(paths::databaseFile(), key);
+    // An installation (or a restored backup) made before an index was declared gains it here, once. The
+    // program works without it, only slower, so a failure (a full disk, a read-only file) does not stop
+    // the open: the next open tries again.
+    try {
+        schema::addLaterIndexes(mainADOC);
+    } catch (const db::DbError& e) {
+        qWarning("kelb: the later indexes were not made: %s", qPrintable(e.message()));
+    }
+    const bool costIndex =
+        mainADOC
+            .scalar("select count(*) from sqlite_master where type='index' and name=:n", {{"n", kCostIndex}})
+            .toInt() > 0;
+    ADOQ_xsdmx.setSql(profitLinesSql(costIndex));
+}
+
+QString TkelbDMForm::profitLinesSql(bool costIndex) {
+    return QStringLiteral(
+               "select h.[开单日期] as [销售日期],d.[单据号],h.[原始单号],d.[商品编号],d.[商品名称],"
+               "d.[单价],d.[数量],d.[总金额],round(d.[总金额]-d.[数量]*g.[成本价],2) as [利润],"
+               "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
+               "h.[客户名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join "
+               "[商品信息] g%1 on g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and "
+               "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='商品销售' "
+               "order by h.[开单日期] desc,h.[单据号] desc,h.rowid desc,d.[编号]")
+        .arg(costIndex ? QStringLiteral(" indexed by [%1]").arg(kCostIndex) : QString());
 }
 
 void TkelbDMForm::closeDatabase() {

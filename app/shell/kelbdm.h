@@ -126,11 +126,15 @@ public:
     // per goods item (all suppliers; one supplier :khmc), the purchases of one goods item :spbh and the line
     // list. Sums are rounded back to what the stored values hold, so adding doubles leaves no binary noise;
     // the summary adds up the lines before it looks up their goods rows (an item no longer there drops out).
-    db::Dataset ADOQ_yshjhd{mainADOC, "ADOQ_yshjhd",
-                            "select h.[单据号],h.[开单日期],h.[客户名称] as [供货商名称],h.[仓库名称],h.[应付金额],"
-                            "h.[实付金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],h.[原始单号],h.[经办人],"
-                            "h.[操作员],h.[备注] from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 "
-                            "and h.[状态]='已审核' and h.[业务类型]='采购进货' order by h.[单据号] desc"};
+    // The lists come newest first by date and number, the order the header index on kind, state, date and
+    // number holds them in, so the engine sorts nothing; the line list adds the header's rowid to make each
+    // header one step of that order, so its lines come from the line index in their own order.
+    db::Dataset ADOQ_yshjhd{
+        mainADOC, "ADOQ_yshjhd",
+        "select h.[单据号],h.[开单日期],h.[客户名称] as [供货商名称],h.[仓库名称],h.[应付金额],"
+        "h.[实付金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],h.[原始单号],h.[经办人],"
+        "h.[操作员],h.[备注] from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 "
+        "and h.[状态]='已审核' and h.[业务类型]='采购进货' order by h.[开单日期] desc,h.[单据号] desc"};
     db::Dataset ADOQ_jhdhz{mainADOC, "ADOQ_jhdhz",
                            "select s.[商品编号],s.[商品名称],s.[单位],s.[数量],s.[总金额],g.[库存数量],s.[规格型号],g.[生产厂商],"
                            "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],"
@@ -147,18 +151,20 @@ public:
                            "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and h.[客户名称]=:khmc "
                            "group by d.[商品编号],d.[商品名称],d.[单位],d.[规格型号]) s join [商品信息] g on "
                            "g.[商品编号]=s.[商品编号] order by s.[商品编号]"};
-    db::Dataset ADOQ_jhdhzmx{mainADOC, "ADOQ_jhdhzmx",
-                             "select h.[客户名称] as [供货商名称],h.[开单日期],d.[单据号],d.[单价],d.[数量],d.[总金额],"
-                             "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人] from "
-                             "[单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
-                             "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and "
-                             "d.[商品编号]=:spbh order by d.[单据号] desc,d.[编号]"};
-    db::Dataset ADOQ_jhdmx{mainADOC, "ADOQ_jhdmx",
-                           "select h.[开单日期],d.[单据号],d.[商品编号],d.[商品名称],d.[单价],d.[数量],d.[总金额],"
-                           "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
-                           "h.[客户名称] as [供货商名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] "
-                           "where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
-                           "h.[业务类型]='采购进货' order by d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_jhdhzmx{
+        mainADOC, "ADOQ_jhdhzmx",
+        "select h.[客户名称] as [供货商名称],h.[开单日期],d.[单据号],d.[单价],d.[数量],d.[总金额],"
+        "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人] from "
+        "[单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and "
+        "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='采购进货' and "
+        "d.[商品编号]=:spbh order by h.[开单日期] desc,d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_jhdmx{
+        mainADOC, "ADOQ_jhdmx",
+        "select h.[开单日期],d.[单据号],d.[商品编号],d.[商品名称],d.[单价],d.[数量],d.[总金额],"
+        "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
+        "h.[客户名称] as [供货商名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] "
+        "where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+        "h.[业务类型]='采购进货' order by h.[开单日期] desc,h.[单据号] desc,h.rowid desc,d.[编号]"};
 
     // Sales: the pending sales (amounts under the customer side's names), the past sales of one goods item,
     // and the goods lists of the sale add-goods dialog (all goods, command text set by the openers; the goods
@@ -194,12 +200,13 @@ public:
                            "[业务类型] as [单据类型],[经办人],[操作员],[备注] from [单据汇总] where "
                            "[业务类型]='销售退货' and [开单日期]>=:time1 and [开单日期]<=:time2 "
                            "order by [单据号] DESC"};
-    db::Dataset ADOQ_yshxsd{mainADOC, "ADOQ_yshxsd",
-                            "select h.[单据号],h.[开单日期],h.[客户名称],h.[仓库名称],h.[应付金额] as [应收金额],"
-                            "h.[实付金额] as [实收金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],"
-                            "h.[原始单号],h.[经办人],h.[操作员],h.[备注] from [单据汇总] h where "
-                            "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
-                            "h.[业务类型]='商品销售' order by h.[单据号] desc"};
+    db::Dataset ADOQ_yshxsd{
+        mainADOC, "ADOQ_yshxsd",
+        "select h.[单据号],h.[开单日期],h.[客户名称],h.[仓库名称],h.[应付金额] as [应收金额],"
+        "h.[实付金额] as [实收金额],h.[欠款金额],h.[优惠金额],h.[业务类型] as [单据类型],"
+        "h.[原始单号],h.[经办人],h.[操作员],h.[备注] from [单据汇总] h where "
+        "h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and h.[状态]='已审核' and "
+        "h.[业务类型]='商品销售' order by h.[开单日期] desc,h.[单据号] desc"};
     db::Dataset ADOQ_xsdhz{mainADOC, "ADOQ_xsdhz",
                            "select s.[商品编号],s.[商品名称],s.[单位],s.[销售数量],s.[销售总金额],g.[库存数量],"
                            "s.[规格型号],g.[生产厂商],g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],"
@@ -217,20 +224,17 @@ public:
                             "h.[业务类型]='商品销售' and h.[客户名称]=:khmc group by d.[商品编号],d.[商品名称],"
                             "d.[单位],d.[规格型号]) s join [商品信息] g on g.[商品编号]=s.[商品编号] "
                             "order by s.[商品编号]"};
-    db::Dataset ADOQ_xsdhzmx{mainADOC, "ADOQ_xsdhzmx",
-                             "select h.[客户名称],d.[单据号],h.[开单日期],d.[单位],d.[单价],d.[数量],d.[总金额],"
-                             "d.[规格型号],d.[产品批号],d.[有效期至] from [单据汇总] h join [单据明细] d on "
-                             "d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
-                             "h.[状态]='已审核' and h.[业务类型]='商品销售' and d.[商品编号]=:spbh "
-                             "order by d.[单据号] desc,d.[编号]"};
-    db::Dataset ADOQ_xsdmx{mainADOC, "ADOQ_xsdmx",
-                           "select h.[开单日期] as [销售日期],d.[单据号],h.[原始单号],d.[商品编号],d.[商品名称],"
-                           "d.[单价],d.[数量],d.[总金额],round(d.[总金额]-d.[数量]*g.[成本价],2) as [利润],"
-                           "d.[单位],d.[规格型号],d.[产品批号],d.[有效期至],h.[仓库名称] as [仓库],h.[经办人],"
-                           "h.[客户名称] from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号] join "
-                           "[商品信息] g on g.[商品编号]=d.[商品编号] where h.[开单日期]>=:time1 and "
-                           "h.[开单日期]<=:time2 and h.[状态]='已审核' and h.[业务类型]='商品销售' "
-                           "order by d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_xsdhzmx{
+        mainADOC, "ADOQ_xsdhzmx",
+        "select h.[客户名称],d.[单据号],h.[开单日期],d.[单位],d.[单价],d.[数量],d.[总金额],"
+        "d.[规格型号],d.[产品批号],d.[有效期至] from [单据汇总] h join [单据明细] d on "
+        "d.[单据号]=h.[单据号] where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and "
+        "h.[状态]='已审核' and h.[业务类型]='商品销售' and d.[商品编号]=:spbh "
+        "order by h.[开单日期] desc,d.[单据号] desc,d.[编号]"};
+    db::Dataset ADOQ_xsdmx{mainADOC, "ADOQ_xsdmx", profitLinesSql(true)};
+    // The line list with profit; with `costIndex` the cost prices are read from the goods index on code and
+    // cost price (the engine would take the unique code index and read each goods row, half the list's time).
+    static QString profitLinesSql(bool costIndex);
 
     // Every dataset of the module, for closing them all and for lookups by name.
     const std::vector<db::Dataset*>& datasets() const { return m_datasets; }

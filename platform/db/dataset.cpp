@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/core/decimal.h"
+#include "platform/db/longrun.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -80,6 +81,7 @@ void Dataset::setParam(const QString& name, const QVariant& value) {
 
 void Dataset::open() {
     closeResult(false); // the storage keeps its capacity for the rows about to come
+    const LongRunScope watched(m_conn);
     Statement st(m_conn, m_sql);
     st.bind(m_params);
     const int n = st.columnCount();

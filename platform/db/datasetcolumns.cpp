@@ -56,21 +56,24 @@ void ColumnStore::appendRow(sqlite3_stmt* stmt) {
     addRow();
     const int n = int(m_columns.size());
     for (int i = 0; i < n; ++i) {
+        // The cell's value once, then read through it: one column lookup per cell instead of one per call.
+        // The connection has no mutex (one thread), so the value needs none either.
+        sqlite3_value* v = sqlite3_column_value(stmt, i);
         Cell c;
         c.integer = 0;
         Type type = Null;
-        switch (sqlite3_column_type(stmt, i)) {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            c.integer = sqlite3_column_int64(stmt, i);
+            c.integer = sqlite3_value_int64(v);
             type = Integer;
             break;
         case SQLITE_FLOAT:
-            c.real = sqlite3_column_double(stmt, i);
+            c.real = sqlite3_value_double(v);
             type = Real;
             break;
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int size = sqlite3_value_bytes(v);
             if (copyBytes(p, size, c)) {
                 type = Text;
             } else {
@@ -81,8 +84,8 @@ void ColumnStore::appendRow(sqlite3_stmt* stmt) {
             break;
         }
         case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            const int size = sqlite3_value_bytes(v);
             if (copyBytes(p, size, c)) {
                 type = Blob;
             } else {

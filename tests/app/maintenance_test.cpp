@@ -15,6 +15,7 @@
 #include "platform/db/keys.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/foldertree.h"
+#include "schema/compare.h"
 #include "schema/newdb.h"
 #include "schema/tables.h"
 #include "tests/support/testdb.h"
@@ -153,6 +154,38 @@ QString changedCopy(const QString& folder, const QString& key, const QStringList
     return file;
 }
 
+// The indexes declared after databases were in use, as CREATE statements and by name.
+std::vector<schema::SchemaObject> laterIndexes() {
+    std::vector<schema::SchemaObject> out;
+    for (const schema::SchemaObject& o : schema::newDatabaseObjects())
+        if (o.addedLater) out.push_back(o);
+    return out;
+}
+
+// What a database made before the later indexes holds: ours without them.
+void dropLaterIndexes(db::Connection& c) {
+    for (const schema::SchemaObject& o : laterIndexes())
+        c.exec("drop index " + schema::quoteIdentifier(o.name));
+}
+
+// The later indexes the database holds, each with the statement that made it.
+QStringList heldLaterIndexes(db::Connection& c) {
+    QStringList out;
+    for (const schema::SchemaObject& o : laterIndexes()) {
+        const QVariant sql =
+            c.scalar("select sql from sqlite_master where type='index' and name=:n", {{"n", o.name}});
+        if (sql.toString() == o.sql) out << o.name;
+    }
+    return out;
+}
+
+QStringList laterIndexNames() {
+    QStringList out;
+    for (const schema::SchemaObject& o : laterIndexes())
+        out << o.name;
+    return out;
+}
+
 class MaintenanceTest : public ShellTest {
 protected:
     void TearDown() override { maintenance::setBeforeRenameHook({}); }
@@ -186,6 +219,17 @@ protected:
         EXPECT_FALSE(form.isVisible());
         return maintenance::backupFile(folder);
     }
+    // Restores `file` through the restore window, as the operator does, expecting it done.
+    void restoreThroughWindow(const QString& file) {
+        TrestoreForm form;
+        showForm(form);
+        form.Edit1->setText(file);
+        prompts.clear();
+        form.BitBtn1->click();
+        ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
+        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+        EXPECT_FALSE(form.isVisible());
+    }
 };
 
 // --- backup and restore -------------------------------------------------------------------------
@@ -209,14 +253,7 @@ TEST_F(MaintenanceTest, BackupAndRestoreRoundTrip) {
     addGoods("0002", "维生素C");
     db.conn().exec("update [商品信息] set [商品名称]='改名' where [商品编号]='0001'");
 
-    TrestoreForm form;
-    showForm(form);
-    form.Edit1->setText(file);
-    prompts.clear();
-    form.BitBtn1->click();
-    ASSERT_EQ(prompts.texts(), QStringList{kRestoreDone});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
-    EXPECT_FALSE(form.isVisible());
+    restoreThroughWindow(file);
     EXPECT_EQ(db.count("商品信息"), 1);
     EXPECT_EQ(goodsName("0001"), "阿莫西林");
     expectDataModuleWorks("0001");
@@ -355,6 +392,13 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNotOurBackupAndChangesNothing) {
         {"a table without its indexes",
          [&](const QString& s) { return changedCopy(s, key, {"drop index [ix_商品信息_商品编号]"}); },
          maintenance::Failure::NotOurDatabase, "缺少索引：ix_商品信息_商品编号"},
+        {"a later index made otherwise",
+         [&](const QString& s) {
+             return changedCopy(s, key,
+                                {"drop index [ix_商品信息_商品编号_成本价]",
+                                 "create index [ix_商品信息_商品编号_成本价] on [商品信息] ([商品编号])"});
+         },
+         maintenance::Failure::NotOurDatabase, "索引 ix_商品信息_商品编号_成本价 的定义与本系统不同"},
         {"an extra table", [&](const QString& s) { return changedCopy(s, key, {"create table [备用](x)"}); },
          maintenance::Failure::NotOurDatabase, "多余的表：备用"},
         {"a column of another type",
@@ -745,6 +789,64 @@ TEST_F(MaintenanceTest, WhatInterruptedRunsLeftIsRemovedByTheNextRun) {
         leave(data + "/" + name);
     maintenance::compact(db.dm());
     EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList{"kelb.vqd"});
+    expectDataModuleWorks("0001");
+}
+
+// --- indexes declared after databases were in use ----------------------------------------------------
+
+TEST_F(MaintenanceTest, AnInstallationMadeBeforeTheLaterIndexesGainsThemWhenOpened) {
+    ASSERT_GE(laterIndexes().size(), 2u);
+    addGoods("0001", "阿莫西林");
+    dropLaterIndexes(db.conn());
+    ASSERT_TRUE(heldLaterIndexes(db.conn()).isEmpty());
+    EXPECT_TRUE(schema::schemaDifferences(db.conn()).isEmpty()) << "an older installation is still ours";
+    db.dm().closeDatabase();
+    db.dm().openDatabase();
+    EXPECT_EQ(heldLaterIndexes(db.conn()), laterIndexNames());
+    EXPECT_TRUE(schema::schemaDifferences(db.conn()).isEmpty());
+    EXPECT_EQ(db.scalar("pragma integrity_check").toString(), "ok");
+    expectDataModuleWorks("0001");
+    // Opening again makes nothing twice.
+    db.dm().closeDatabase();
+    EXPECT_NO_THROW(db.dm().openDatabase());
+    EXPECT_EQ(schema::addLaterIndexes(db.conn()), 0);
+}
+
+TEST_F(MaintenanceTest, AnInstallationThatCannotGainTheLaterIndexesStillOpens) {
+    addGoods("0001", "阿莫西林");
+    dropLaterIndexes(db.conn());
+    db.dm().closeDatabase();
+    {
+        // Another connection holds the write lock for longer than the busy timeout: the indexes cannot be
+        // written, and the program works without them.
+        db::Connection writer;
+        writer.open(paths::databaseFile(), installationKey());
+        writer.exec("begin immediate");
+        EXPECT_NO_THROW(db.dm().openDatabase());
+        EXPECT_EQ(goodsName("0001"), "阿莫西林");
+        EXPECT_TRUE(heldLaterIndexes(db.conn()).isEmpty());
+        writer.exec("rollback");
+    }
+    db.dm().closeDatabase();
+    db.dm().openDatabase();
+    EXPECT_EQ(heldLaterIndexes(db.conn()), laterIndexNames()) << "the next open makes them";
+}
+
+TEST_F(MaintenanceTest, ABackupMadeBeforeTheLaterIndexesRestoresWithThem) {
+    addGoods("0001", "阿莫西林");
+    QTemporaryDir folder;
+    const QString file = backupInto(folder.path());
+    {
+        db::Connection older;
+        older.open(file, installationKey());
+        dropLaterIndexes(older);
+    }
+    addGoods("0002", "after the backup");
+
+    restoreThroughWindow(file);
+    EXPECT_EQ(db.count("商品信息"), 1);
+    EXPECT_EQ(heldLaterIndexes(db.conn()), laterIndexNames());
+    EXPECT_TRUE(schema::schemaDifferences(db.conn()).isEmpty());
     expectDataModuleWorks("0001");
 }
 

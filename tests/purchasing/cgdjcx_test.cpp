@@ -113,6 +113,7 @@ TEST_F(PurchaseQuery, PurchasesOfTheOpeningDayShowBeforeAnyQuery) {
 
 TEST_F(PurchaseQuery, QueryListsAuditedPurchasesOfTheRangeInEveryViewWithTheirSums) {
     click(form->BitBtn2);
+    lookAtEveryPage();
 
     EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"),
               QStringList({"CJ2612200001", "CJ2612100001", "CJ2612010001"}));
@@ -140,6 +141,57 @@ TEST_F(PurchaseQuery, QueryListsAuditedPurchasesOfTheRangeInEveryViewWithTheirSu
     EXPECT_EQ(form->DBGrid5->columnWidth(13), ui::designColumnWidth(100));
 }
 
+TEST_F(PurchaseQuery, APageShowsTheLastQueryWhenItIsFirstShown) {
+    click(form->BitBtn2);
+    // Only the page shown is read at 查询; the others still hold the opening's empty lists.
+    EXPECT_EQ(form->ADOQ_yshjhd.recordCount(), 3);
+    EXPECT_EQ(form->ADOQ_jhdhz.recordCount(), 0);
+    EXPECT_EQ(form->ADOQ_jhdmx.recordCount(), 0);
+
+    // Dates changed after 查询 do not count until the next 查询.
+    form->DateEdit1->setDate(QDate(2026, 12, 15));
+    click(form->RadioButton2);
+    EXPECT_EQ(column(form->ADOQ_jhdhz, "数量"), QStringList({"40", "5"}));
+    EXPECT_EQ(form->Label6->text(), "板蓝根");
+    EXPECT_EQ(form->ADOQ_jhdhzmx.recordCount(), 3);
+    click(form->RadioButton3);
+    EXPECT_EQ(form->ADOQ_jhdmx.recordCount(), 5);
+
+    // A page seen once is not read again: the chosen row stays.
+    clickCell(form->DBGrid5, 3);
+    click(form->RadioButton1);
+    click(form->RadioButton3);
+    EXPECT_EQ(form->ADOQ_jhdmx.currentRow(), 3);
+
+    // 查询 on another page reads that page first, with the boxes as they are now.
+    click(form->BitBtn2);
+    EXPECT_EQ(column(form->ADOQ_jhdmx, "单据号"), QStringList({"CJ2612200001", "CJ2612200001"}));
+    click(form->RadioButton1);
+    EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), QStringList{"CJ2612200001"});
+}
+
+TEST_F(PurchaseQuery, ListsComeNewestFirstByDateThenNumber) {
+    // Entered on the 25th for goods received on the 5th: listed by the day of the purchase.
+    store(db, {.number = "CJ2612250001",
+               .date = "2026-12-05",
+               .partner = "华东医药",
+               .due = 2,
+               .paid = 2,
+               .lines = {{"Y002", "阿莫西林", 1, 1, 1}, {"Y001", "板蓝根", 1, 1, 1}}});
+    click(form->BitBtn2);
+    lookAtEveryPage();
+    const QStringList documents{"CJ2612200001", "CJ2612100001", "CJ2612250001", "CJ2612010001"};
+    EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), documents);
+    EXPECT_EQ(column(form->ADOQ_jhdmx, "单据号"),
+              QStringList({"CJ2612200001", "CJ2612200001", "CJ2612100001", "CJ2612250001", "CJ2612250001",
+                           "CJ2612010001", "CJ2612010001"}));
+    // The lines of one document in the order they were entered.
+    EXPECT_EQ(column(form->ADOQ_jhdmx, "商品编号"),
+              QStringList({"Y001", "Y009", "Y001", "Y002", "Y001", "Y002", "Y001"}));
+    EXPECT_EQ(column(form->ADOQ_jhdhzmx, "单据号"),
+              QStringList({"CJ2612200001", "CJ2612100001", "CJ2612250001", "CJ2612010001"}));
+}
+
 TEST_F(PurchaseQuery, RadioButtonsChooseThePage) {
     click(form->RadioButton2);
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
@@ -151,6 +203,7 @@ TEST_F(PurchaseQuery, RadioButtonsChooseThePage) {
 
 TEST_F(PurchaseQuery, PartOfANumberListsThatPurchaseButLeavesTheSummaryEmpty) {
     search("100001");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), QStringList{"CJ2612100001"});
     EXPECT_EQ(column(form->ADOQ_jhdmx, "单据号"), QStringList{"CJ2612100001"});
     EXPECT_EQ(form->summarySource(), &form->ADOQ_jhdhzX);
@@ -162,6 +215,7 @@ TEST_F(PurchaseQuery, PartOfANumberListsThatPurchaseButLeavesTheSummaryEmpty) {
 
 TEST_F(PurchaseQuery, ASupplierNameNarrowsTheSummaryExactlyAndTheListsByContaining) {
     search(" 华东医药 ");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshjhd, "单据号"), QStringList({"CJ2612100001", "CJ2612010001"}));
     EXPECT_EQ(column(form->ADOQ_jhdmx, "单据号"),
               QStringList({"CJ2612100001", "CJ2612010001", "CJ2612010001"}));
@@ -180,6 +234,7 @@ TEST_F(PurchaseQuery, ASupplierNameNarrowsTheSummaryExactlyAndTheListsByContaini
 
     // 查询 with the empty box goes back to the whole summary.
     click(form->BitBtn2);
+    lookAtEveryPage();
     EXPECT_EQ(form->summarySource(), &form->ADOQ_jhdhz);
     EXPECT_EQ(form->ADOQ_jhdhzmx.recordCount(), 3);
 }
@@ -197,6 +252,7 @@ TEST_F(PurchaseQuery, SearchTextIsTakenLiterally) {
     }
     // The exact name with its quote, wildcard and bracket is one supplier for the summary.
     search("A'B%*[药]");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_jhdhzX, "商品编号"), QStringList{"Y001"});
     EXPECT_EQ(column(form->ADOQ_jhdhzmx, "单据号"), QStringList{"CJ2612200001"});
 }
@@ -321,7 +377,9 @@ TEST_F(PurchaseQuery, SearchDialogFiltersTheDocumentListOverItsOwnRange) {
     EXPECT_EQ(column(form->ADOQ_djmxdjh, "商品编号"), QStringList{"Y001"});
     // The query's own boxes and other views stay as they were.
     EXPECT_EQ(form->DateEdit1->text(), "2026-11-26");
+    click(form->RadioButton3);
     EXPECT_EQ(form->ADOQ_jhdmx.recordCount(), 5);
+    click(form->RadioButton1);
 
     // Printing now shows the filtered list under the query's own range.
     const report::TDorpPreview* p = previewAfter([&] { click(form->SpeedButton3); });

@@ -243,6 +243,31 @@ TEST_F(PurchaseForm, DeletingAPendingOrderKeepsItsNumberIssued) {
     EXPECT_TRUE(form->Label21->text().isEmpty());
 }
 
+TEST_F(PurchaseForm, PendingOrdersAreReadWhenTheirTabIsFirstShown) {
+    enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
+    queueStatus(2);
+    press(form->BitBtn3);
+    ASSERT_TRUE(modals.done());
+    db::Dataset& orders = db.dm().ADODS_dshjhd;
+    // The next opening shows the entry tab and has not read the pending orders.
+    form->prepare();
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_FALSE(orders.isOpen());
+    EXPECT_TRUE(form->Label21->text().isEmpty());
+    form->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(orders.isOpen());
+    EXPECT_EQ(orders.recordCount(), 1);
+    EXPECT_EQ(form->Label21->text(), QString("华康医药"));
+    ASSERT_EQ(db.dm().ADOQ_djmxdjh.recordCount(), 1);
+    EXPECT_EQ(db.dm().ADOQ_djmxdjh.text("商品编号"), QString("A001"));
+    // A search narrows what was read; going back and forth between the tabs keeps it.
+    form->Edit4->setText("没有");
+    press(form->BitBtn5);
+    form->PageControl1->setCurrentIndex(0);
+    form->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(orders.recordCount(), 0);
+}
+
 TEST_F(PurchaseForm, PendingListSearchIsLiteral) {
     enter({{"A001", "2.5", "4", "P1", "2027", "5"}});
     queueStatus(2);

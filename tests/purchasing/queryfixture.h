@@ -44,6 +44,14 @@ protected:
         click(form->BitBtn2);
     }
 
+    // After a 查询: each page shown once, as the operator looks at each (a page's lists open when it is
+    // first shown), and back to the document page.
+    void lookAtEveryPage() {
+        click(form->RadioButton2);
+        click(form->RadioButton3);
+        click(form->RadioButton1);
+    }
+
     std::unique_ptr<Form> form;
 };
 

@@ -105,6 +105,7 @@ TEST_F(SalesQuery, OpensOnTheLastThirtyDaysWithEmptyLists) {
 
 TEST_F(SalesQuery, EveryViewListsTheAuditedSalesWithSumsAndProfits) {
     click(form->BitBtn2);
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshxsd, "单据号"),
               QStringList({"XS2612200001", "XS2612100001", "XS2612010001"}));
     EXPECT_EQ(form->ADOQ_yshxsd.fields(),
@@ -136,17 +137,20 @@ TEST_F(SalesQuery, EveryViewListsTheAuditedSalesWithSumsAndProfits) {
     // A later purchase changes the cost price: the same lines show another profit.
     db.conn().exec("update [商品信息] set [成本价]=4.1 where [商品编号]='Y001'");
     click(form->BitBtn2);
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_xsdmx, "利润"), QStringList({"3.9", "-0.3", "9", "4"}));
 }
 
 TEST_F(SalesQuery, PartOfANumberListsThatSaleButACustomerNameIsExactForTheSummary) {
     search("100001");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshxsd, "单据号"), QStringList{"XS2612100001"});
     EXPECT_EQ(column(form->ADOQ_xsdmx, "单据号"), QStringList{"XS2612100001"});
     EXPECT_EQ(form->summarySource(), &form->ADOQ_xsdhzX);
     EXPECT_EQ(form->ADOQ_xsdhzX.recordCount(), 0);
 
     search("老王");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshxsd, "单据号"), QStringList({"XS2612100001", "XS2612010001"}));
     EXPECT_EQ(column(form->ADOQ_xsdhzX, "销售数量"), QStringList({"10", "4"}));
     EXPECT_EQ(column(form->ADOQ_xsdhzmx, "单据号"), QStringList{"XS2612010001"});
@@ -156,6 +160,7 @@ TEST_F(SalesQuery, PartOfANumberListsThatSaleButACustomerNameIsExactForTheSummar
     EXPECT_EQ(form->ADOQ_xsdhzmx.recordCount(), 0);
 
     search("A'B%*[客]");
+    lookAtEveryPage();
     EXPECT_EQ(column(form->ADOQ_yshxsd, "单据号"), QStringList{"XS2612200001"});
     EXPECT_EQ(column(form->ADOQ_xsdhzX, "商品编号"), QStringList{"Y001"});
 }
