@@ -15,6 +15,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/docnumber.h"
 #include "reference/partyforms.h"
 
@@ -142,6 +143,8 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { deleteWorkLine(); }));
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntry(); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));
+    ui::EscapePresses(this, BitBtn4);
+    ui::SetMainButton(this, BitBtn3);
     connect(&kelbDM().ADODS_tmpdj, &db::Dataset::reset, this, [this] { updateWarehouseLock(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateWarehouseLock(); });
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/partyforms.h"
 
 #include <QComboBox>
@@ -124,6 +125,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     // Also the Esc button: QDialog rejects on Esc.
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void DocumentSearchDialog::prepare() {

@@ -10,6 +10,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 
 #include <QCheckBox>
@@ -121,6 +122,8 @@ LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) 
     if (enterMovesFocus) ui::FocusNextOnEnter(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
+    ui::SetMainButton(this, BitBtn1);
 }
 
 bool LineDialog::fillGoodsLabels(const QString& code, const QString& stockText) {
@@ -275,7 +278,7 @@ BatchLineDialog::BatchLineDialog(QWidget* parent, bool enterMovesFocus)
     pageLayout->addWidget(DBGrid1, 1);
     PageControl1->addTab(page, "商品批次信息");
     Edit2->installEventFilter(new FocusOutWatcher(this, [this] { lookupBatch(); }));
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { takeBatchRow(); }));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, ui::guarded([this] { takeBatchRow(); }));
 }
 
 void BatchLineDialog::showBatch(const Decimal& stock, const QString& expiry, bool found) {
@@ -448,6 +451,8 @@ AddGoodsDialog::AddGoodsDialog(QWidget* parent) : QDialog(parent) {
             ui::guarded([] { DeleteLineAndRenumber(kelbDM().ADODS_tmpxzdj); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { finish(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
+    // Esc is "取消", with its question over staged lines.
+    ui::EscapePresses(this, BitBtn5);
 }
 
 void AddGoodsDialog::prepareStaged() {

@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -106,6 +107,7 @@ ChoiceQueryDialog::ChoiceQueryDialog(const QList<Choice>& choices, QWidget* pare
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 std::optional<db::Filter> ChoiceQueryDialog::filter() const {
@@ -182,13 +184,15 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntered(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { save(false); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));
+    ui::EscapePresses(this, BitBtn4);
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { advancedQuery(); }));
     connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { printStored(); }));
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { printStored(); }));
     connect(SpeedButton4, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton4);
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { query(); }));
-    connect(DBGrid2, &ui::DataGrid::cellClicked, this,
-            [this](int row, int) { ui::runGuarded([&] { listRowClicked(row); }); });
+    connect(DBGrid2, &ui::DataGrid::rowChosen, this,
+            [this](int row) { ui::runGuarded([&] { listRowClicked(row); }); });
 }
 
 DocumentForm::~DocumentForm() = default;

@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 
 #include <QFocusEvent>
@@ -154,11 +155,12 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
 
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this,
-            [this](int row, int) { ui::runGuarded([&] { pickBatch(row); }); });
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this,
+            [this](int row) { ui::runGuarded([&] { pickBatch(row); }); });
     connect(Edit2, &QLineEdit::editingFinished, this, ui::guarded([this] { lookupBatch(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { accept(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 LineDialog::~LineDialog() = default;
@@ -447,6 +449,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
             ui::guarded([this] { documents::DeleteLineAndRenumber(staged); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
+    ui::EscapePresses(this, BitBtn5);
 }
 
 AddGoodsDialog::~AddGoodsDialog() = default;

@@ -7,6 +7,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -62,6 +63,7 @@ TpypkForm::TpypkForm(inventory::StocktakingData& data, QWidget* parent) : QDialo
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { report.preview(m_data.ADODS_wpsp); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TpypkForm::openList() {

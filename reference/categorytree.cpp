@@ -1,6 +1,7 @@
 #include "reference/categorytree.h"
 
 #include "app/shell/kelbdm.h"
+#include "platform/ui/keyroad.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -161,6 +162,7 @@ CategoryPicker::CategoryPicker(RootPick root, QWidget* parent) : QFrame(parent),
     connect(BitBtn3, &QPushButton::clicked, this, &CategoryPicker::take);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &CategoryPicker::take);
     connect(BitBtn4, &QPushButton::clicked, this, &QWidget::hide);
+    ui::EscapePresses(this, BitBtn4);
     hide();
 }
 

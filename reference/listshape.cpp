@@ -9,6 +9,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/listrecords.h"
 
 #include <QGridLayout>
@@ -106,6 +107,7 @@ ListEditDialog::ListEditDialog(const ListShape& shape, QWidget* parent) : QDialo
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
     ui::FocusFirstInputOnShow(this);
 }
 
@@ -228,6 +230,7 @@ ListFilterDialog::ListFilterDialog(const QString& caption, const ListShape& shap
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void ListFilterDialog::prepare() {
@@ -279,6 +282,7 @@ ListWindow::ListWindow(const QString& caption, const ListShape& shape, QWidget* 
             ui::guarded([this] { list().setFilter(std::nullopt); }));
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
     connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton7);
 }
 
 void ListWindow::setParts(ListEditDialog* editor, ListFilterDialog* filter, ListReport* report) {

@@ -11,6 +11,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/listrecords.h"
 #include "reference/xzghs.h"
 #include "reference/xzkh.h"
@@ -228,6 +229,7 @@ PartyPicker::PartyPicker(PartyKind kind, const QString& caption, QWidget* parent
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { pick(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { pick(); }));
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn4);
 }
 
 db::Dataset& PartyPicker::list() const {

@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/goods.h"
 #include "reference/spsjxg.h"
 
@@ -40,6 +41,7 @@ TspsjlbForm::TspsjlbForm(ui::CurrencyEdit* salePriceBox, QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { pick(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { pick(); }));
     connect(SpeedButton3, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton3);
 }
 
 void TspsjlbForm::prepare(const QString& code) {

@@ -6,6 +6,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +54,7 @@ TspsjxgForm::TspsjxgForm(QWidget* parent) : QDialog(parent) {
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TspsjxgForm::save() {

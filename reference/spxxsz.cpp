@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 #include "reference/editlb.h"
 #include "reference/goods.h"
@@ -122,6 +123,7 @@ TspxxszForm::TspxxszForm(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { toggleDisabled(); }));
     connect(SpeedButton7, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
     connect(SpeedButton5, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton5);
 }
 
 void TspxxszForm::prepare() {

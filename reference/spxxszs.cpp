@@ -9,6 +9,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 #include "reference/goods.h"
 #include "reference/spjbxx.h"
@@ -112,6 +113,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { openSalePrices(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TspxxszsForm::fillLists() {

@@ -4,6 +4,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/keyroad.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ ValueForm::ValueForm(const QString& title, const QString& label, int boxWidth, Q
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
     ui::FocusFirstInputOnShow(this);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/keys.h"
 
+#include "platform/ui/keyroad.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -43,10 +45,8 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || (w != m_form && !m_form->isAncestorOf(w))) return false;
         if (m_keepEnterInMemo && isMemo(w, m_form)) return false;
-        // A Tab sent to the window moves the focus through Qt's own tab-order walk (skipping hidden,
-        // disabled and no-tab-focus controls, wrapping at the end), just as the Tab key does.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(w->window(), &tab);
+        // The same road as Tab (the order the eye reads), wrapping at the end.
+        if (QWidget* next = nextOnRoad(m_form, w)) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 
@@ -96,6 +96,7 @@ void FocusNextOnEnter(QWidget* form, bool keepEnterInMemo) {
         return;
     }
     new EnterFilter(form, keepEnterInMemo);
+    TabFollowsRoad(form);
 }
 
 void FilterNumericKey(QLineEdit* box, NumericKeys mode) {

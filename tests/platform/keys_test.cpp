@@ -59,7 +59,7 @@ struct EnterForm : ::testing::Test {
 
 } // namespace
 
-TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
+TEST_F(EnterForm, EnterIsSwallowedAndMovesInTheOrderTheEyeReads) {
     auto* e1 = addTo<QLineEdit>(dlg, "e1");
     auto* e2 = addTo<QLineEdit>(dlg, "e2");
     auto* off = addTo<QLineEdit>(dlg, "off");
@@ -67,12 +67,11 @@ TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
     off->setEnabled(false);
     ok->setDefault(true);
     FocusNextOnEnter(&dlg);
-    auto* late = addTo<QLineEdit>(dlg, "late"); // added after the rule was installed
-    // A tab order that differs from the creation order.
-    QWidget::setTabOrder(e1, late);
-    QWidget::setTabOrder(late, off);
-    QWidget::setTabOrder(off, e2);
-    QWidget::setTabOrder(e2, ok);
+    auto* late = addTo<QLineEdit>(dlg, "late"); // added after the rule was installed, below the button
+    // A Qt tab order that differs from what the eye reads: it is not the road.
+    QWidget::setTabOrder(e2, late);
+    QWidget::setTabOrder(late, e1);
+    QWidget::setTabOrder(e1, ok);
 
     QSignalSpy ret1(e1, &QLineEdit::returnPressed), retLate(late, &QLineEdit::returnPressed),
         ret2(e2, &QLineEdit::returnPressed), clicked(ok, &QPushButton::clicked);
@@ -80,17 +79,28 @@ TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
     e1->setFocus();
     ASSERT_EQ(focusName(), "e1");
 
+    // The boxes top to bottom (the disabled one skipped), then the button, wrapping round.
     pressEnter(e1);
-    EXPECT_EQ(focusName(), "late");
-    pressEnter(late, Qt::Key_Enter); // the keypad key too; the disabled box is skipped as Tab skips it
     EXPECT_EQ(focusName(), "e2");
-    pressEnter(e2);
+    pressEnter(e2, Qt::Key_Enter); // the keypad key too
+    EXPECT_EQ(focusName(), "late");
+    pressEnter(late);
     EXPECT_EQ(focusName(), "ok");
     pressEnter(ok); // even the default button does not see it: the focus wraps round
     EXPECT_EQ(focusName(), "e1");
 
     EXPECT_EQ(ret1.count() + retLate.count() + ret2.count(), 0) << "no box saw a Return";
     EXPECT_EQ(clicked.count(), 0) << "nor did the default button";
+
+    // Tab and Shift+Tab walk the same road.
+    QStringList tabs{focusName()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabs << focusName();
+    }
+    EXPECT_EQ(tabs, QStringList({"e1", "e2", "late", "ok", "e1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "ok");
 }
 
 TEST_F(EnterForm, OnlyTheFormWithTheRuleIsAffected) {
