@@ -134,7 +134,7 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     layout->addWidget(PageControl1);
     resize(712, 526);
 
-    if (m_kind.enterMovesFocus) ui::FocusNextOnEnter(this);
+    ui::FocusNextOnEnter(this);
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, [this](const QDate& date) {
         if (date.isValid()) ui::runGuarded([&] { showNumberPreview(date); });
     });

@@ -120,6 +120,7 @@ LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) 
     resize(560, 480);
 
     if (enterMovesFocus) ui::FocusNextOnEnter(this);
+    ui::TabFollowsRoad(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     ui::EscapePresses(this, BitBtn2);

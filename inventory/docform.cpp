@@ -174,6 +174,9 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     saveQuestion = new TbcxwForm(this);
     DBGrid1->setDataset(&entered);
     ui::FocusFirstInputOnShow(this);
+    // Enter walks the header boxes as Tab does, on to "保存".
+    ui::FocusNextOnEnter(this);
+    ui::SetMainButton(this, BitBtn3);
 
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, ui::guarded([this] { showNumber(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addGoods(); }));

@@ -41,7 +41,6 @@ documents::ReturnFormKind customerReturnKind() {
     r.listWidths = {{0, 90}, {1, 70}, {2, 120}, {3, 60}, {4, 60},  {5, 60},
                     {6, 60}, {7, 60}, {8, 60},  {9, 60}, {10, 60}, {11, 150}};
     r.listsRecentOnOpening = true;
-    k.enterMovesFocus = false;
     return r;
 }
 

@@ -132,7 +132,7 @@ TEST_F(GoodsDialog, TheChooserButtonsStandOutsideTheEnterOrderAndAShortcutPresse
             EXPECT_TRUE(b->text().isEmpty());
             EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
         }
-        EXPECT_EQ(d.SpeedButton5->toolTip(), "选择所属类别");
+        EXPECT_EQ(d.SpeedButton5->toolTip(), "选择所属类别（Ctrl+Enter）");
         // Enter from box to box: one press per box, never a stop on a button beside one.
         auto focusedName = [&d] {
             QWidget* f = d.focusWidget();
