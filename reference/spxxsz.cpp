@@ -175,7 +175,9 @@ bool TspxxszForm::listHasRows() const {
 
 void TspxxszForm::addCategory() {
     QTreeWidgetItem* node = TreeView1->selectedNode();
-    if (!node) return;
+    if (!node)
+        ui::refuse(QStringLiteral("请先在左边的类别树中选择一个类别，新类别将加在它的下面。"),
+                   ui::Icon::Information);
     categoryForm->Edit1->clear();
     categoryForm->ParentNodeIndex = TreeView1->absoluteIndex(node);
     categoryForm->IsNewRecord = 1;

@@ -43,6 +43,11 @@ bool inside(QWidget* w, QWidget* form) {
     return w && (w == form || form->isAncestorOf(w));
 }
 
+bool hasButtons(QWidget* w) {
+    RoadButtons* b = buttonsOf(w, false);
+    return b && (b->main || !b->escape.isEmpty());
+}
+
 // A box, read-only ones included (a read-only box beside a chooser is where Ctrl+Enter opens it).
 bool isInputBox(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
@@ -110,7 +115,7 @@ public:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!inside(w, m_form)) return false;
-        QWidget* next = nextOnRoad(m_form, w, !backtab);
+        QWidget* next = nextOnRoad(roadOwner(m_form, w), w, !backtab);
         if (!next) return false;
         next->setFocus(backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
@@ -132,10 +137,7 @@ public:
         if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!inside(w, m_form)) return false;
-        // A panel inside the window with a way out of its own (a chooser dropped over a dialog) takes it.
-        for (QWidget* p = w; p && p != m_form; p = p->parentWidget())
-            if (p->isVisible() && escapeButton(p)) return false;
-        if (QAbstractButton* b = escapeButton(m_form)) b->click();
+        if (QAbstractButton* b = escapeButton(roadOwner(m_form, w))) b->click();
         return true;
     }
 
@@ -144,6 +146,12 @@ private:
 };
 
 } // namespace
+
+QWidget* roadOwner(QWidget* form, QWidget* w) {
+    for (QWidget* p = w; p && p != form; p = p->parentWidget())
+        if (p->isVisible() && hasButtons(p)) return p;
+    return form;
+}
 
 QList<QWidget*> focusRoad(QWidget* form) {
     if (!form) return {};

@@ -17,6 +17,11 @@ QList<QWidget*> focusRoad(QWidget* form);
 // ends; null when the road is empty.
 QWidget* nextOnRoad(QWidget* form, QWidget* from, bool forward = true);
 
+// The panel whose road the control is on: the innermost shown panel of the form, holding the control, that
+// has a main or an Esc button of its own (a chooser dropped over a dialog); else the form. Tab, Enter and
+// Esc in such a panel stay on its road and press its buttons.
+QWidget* roadOwner(QWidget* form, QWidget* w);
+
 // Tab and Shift+Tab inside the form follow focusRoad (FocusNextOnEnter sets this up as well).
 void TabFollowsRoad(QWidget* form);
 

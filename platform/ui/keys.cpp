@@ -2,6 +2,7 @@
 
 #include "platform/ui/keyroad.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -45,8 +46,15 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || (w != m_form && !m_form->isAncestorOf(w))) return false;
         if (m_keepEnterInMemo && isMemo(w, m_form)) return false;
+        // A panel of the form with a main button of its own (a chooser) takes Enter as that button.
+        QWidget* owner = roadOwner(m_form, w);
+        if (owner != m_form)
+            if (QAbstractButton* main = mainButton(owner)) {
+                if (main->isVisible() && main->isEnabled()) main->click();
+                return true;
+            }
         // The same road as Tab (the order the eye reads), wrapping at the end.
-        if (QWidget* next = nextOnRoad(m_form, w)) next->setFocus(Qt::TabFocusReason);
+        if (QWidget* next = nextOnRoad(owner, w)) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 
