@@ -14,6 +14,7 @@
 #include "app/shell/bcxw.h"
 #include "platform/ui/datagrid.h"
 #include "tests/sales/salefixture.h"
+#include "tests/support/reports.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,6 +46,13 @@ QStringList road(QWidget& window, Qt::Key key, int presses) {
     return seen;
 }
 
+QStringList codes(const db::Dataset& lines) {
+    QStringList out;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        out << lines.value(r, lines.fieldIndex("商品编号")).toString();
+    return out;
+}
+
 void pressEscape(QWidget& window) {
     QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Escape);
 }
@@ -68,6 +76,65 @@ protected:
         });
         open();
         EXPECT_TRUE(modals.done());
+    }
+
+    // Two pending orders of `kind` for `partner`: A001 alone, then B002 and C003; their numbers.
+    std::pair<QString, QString> twoPendingOrders(documents::DocumentKind kind, const QString& partner) {
+        documents::DocumentHeader h;
+        h.date = QDate(2025, 3, 14);
+        h.partner = partner;
+        h.warehouse = "药库";
+        h.handler = "张三";
+        const documents::DocumentLine a{"A001",   "阿莫西林", "",     "盒",     dec("2.5"),
+                                        dec("2"), dec("5"),   "A-06", "2025-06"};
+        const documents::DocumentLine b{"B002",   "维生素C", "",     "瓶",     dec("4"),
+                                        dec("1"), dec("4"),  "B-12", "2026-12"};
+        const documents::DocumentLine c{"C003",   "板蓝根", "",     "袋",     dec("8"),
+                                        dec("1"), dec("8"), "C-08", "2026-08"};
+        h.due = h.paid = dec("5");
+        const QString first = documents::SaveDocument(db.conn(), kind, h, {a});
+        h.due = h.paid = dec("12");
+        const QString second = documents::SaveDocument(db.conn(), kind, h, {b, c});
+        return {first, second};
+    }
+
+    // The pending tab follows its list by keyboard: the lines below show the order moved to, and 查看单据
+    // and 删除单据 act on it.
+    template <class Form>
+    void pendingListFollowsTheKeyboard(documents::DocumentKind kind, const QString& partner) {
+        SCOPED_TRACE(Form::staticMetaObject.className());
+        const auto [first, second] = twoPendingOrders(kind, partner);
+        Form form;
+        form.prepare();
+        form.show();
+        activate(&form);
+        form.PageControl1->setCurrentIndex(1);
+        db::Dataset& lines = db.dm().ADOQ_djmxdjh;
+        ASSERT_EQ(form.DBGrid2->dataset()->text("单据号"), second);
+        EXPECT_EQ(codes(lines), QStringList({"B002", "C003"}));
+
+        form.DBGrid2->setFocus();
+        QTest::keyClick(form.DBGrid2, Qt::Key_Down);
+        EXPECT_EQ(form.DBGrid2->dataset()->text("单据号"), first);
+        EXPECT_EQ(codes(lines), QStringList({"A001"}));
+        EXPECT_EQ(form.Label21->text(), partner);
+        takePreviews();
+        press(form.SpeedButton2); // 查看单据
+        std::vector<report::LaidOutReport> printed = takePreviews();
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printed[0].pages.at(0).texts("QRLabel23"), QStringList{first});
+        EXPECT_TRUE(printed[0].pages.at(0).texts().contains("阿莫西林"));
+        EXPECT_FALSE(printed[0].pages.at(0).texts().contains("维生素C")) << "the lines of the order shown";
+
+        form.DBGrid2->setFocus();
+        QTest::keyClick(form.DBGrid2, Qt::Key_Up);
+        EXPECT_EQ(codes(lines), QStringList({"B002", "C003"}));
+        prompts.answer(ui::Answer::Ok);
+        press(form.SpeedButton3); // 删除单据
+        EXPECT_FALSE(db.scalar("select 1 from [单据汇总] where [单据号]=:n", {{"n", second}}).isValid());
+        EXPECT_TRUE(db.scalar("select 1 from [单据汇总] where [单据号]=:n", {{"n", first}}).isValid());
+        EXPECT_EQ(codes(lines), QStringList({"A001"})) << "the list shows the order left";
+        form.reject();
     }
 
     // The line dialog of a pick of A001 in the add-goods dialog of a fresh form (warehouse 药库).
@@ -204,6 +271,11 @@ TEST_F(KeyRoads, EscInADocumentFormIsItsExit) {
         EXPECT_FALSE(empty.isVisible()) << "tab " << tab;
     }
     EXPECT_EQ(modals.shownCount(), shown);
+}
+
+TEST_F(KeyRoads, PendingOrderListsFollowTheKeyboard) {
+    pendingListFollowsTheKeyboard<TcgjhForm>(documents::DocumentKind::PendingPurchase, "华康医药");
+    pendingListFollowsTheKeyboard<TspxsForm>(documents::DocumentKind::PendingSale, "仁和诊所");
 }
 
 } // namespace
