@@ -3,7 +3,6 @@
 #include "app/shell/kelbdm.h"
 #include "platform/ui/keyroad.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
@@ -171,7 +170,7 @@ CategoryPicker::CategoryPicker(RootPick root, QWidget* parent) : QFrame(parent),
 
 void CategoryPicker::open() {
     if (isVisible()) return;
-    m_returnFocus = QApplication::focusWidget();
+    m_returnFocus = window()->focusWidget();
     LoadCategoryTree(*TreeView1);
     raise();
     show();
