@@ -107,6 +107,8 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
     ui::EscapePresses(this, SpeedButton7);
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { searchOrders(); }));
+    // On the list tab the road goes from the search boxes to 查询.
+    ui::SetMainButton(this, BitBtn5);
     connect(DBGrid2, &ui::DataGrid::rowChosen, this, ui::guarded([this] { showOrder(); }));
     connect(SpeedButton11, &QPushButton::clicked, this, ui::guarded([this] { addOrderGoods(); }));
     connect(SpeedButton12, &QPushButton::clicked, this, ui::guarded([this] { changeOrderLine(); }));

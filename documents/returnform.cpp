@@ -103,6 +103,8 @@ void ReturnForm::buildListTab() {
     connect(SpeedButton4, &QPushButton::clicked, this, &QDialog::reject);
     ui::EscapePresses(this, SpeedButton4);
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { queryReturns(); }));
+    // On the list tab the road goes from the search boxes to 查询.
+    ui::SetMainButton(this, BitBtn5);
     connect(DBGrid2, &ui::DataGrid::rowChosen, this, ui::guarded([this] { showReturn(); }));
 }
 

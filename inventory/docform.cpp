@@ -194,6 +194,7 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     connect(SpeedButton4, &QPushButton::clicked, this, &QDialog::reject);
     ui::EscapePresses(this, SpeedButton4);
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { query(); }));
+    ui::SetMainButton(this, BitBtn2);
     connect(DBGrid2, &ui::DataGrid::rowChosen, this,
             [this](int row) { ui::runGuarded([&] { listRowClicked(row); }); });
 }

@@ -28,7 +28,7 @@ const char* const kEscapeFilterName = "kelbEscapeFilter";
 class RoadButtons : public QObject {
 public:
     explicit RoadButtons(QWidget* form) : QObject(form) { setObjectName(kButtonsName); }
-    QPointer<QAbstractButton> main;
+    QList<QPointer<QAbstractButton>> main;
     QList<QPointer<QAbstractButton>> escape;
 };
 
@@ -45,7 +45,7 @@ bool inside(QWidget* w, QWidget* form) {
 
 bool hasButtons(QWidget* w) {
     RoadButtons* b = buttonsOf(w, false);
-    return b && (b->main || !b->escape.isEmpty());
+    return b && (!b->main.isEmpty() || !b->escape.isEmpty());
 }
 
 // A box, read-only ones included (a read-only box beside a chooser is where Ctrl+Enter opens it).
@@ -195,13 +195,21 @@ void TabFollowsRoad(QWidget* form) {
     new TabFilter(form);
 }
 
+namespace {
+QAbstractButton* firstShown(const QList<QPointer<QAbstractButton>>& buttons) {
+    for (QAbstractButton* button : buttons)
+        if (button && button->isVisible() && button->isEnabled()) return button;
+    return nullptr;
+}
+} // namespace
+
 void SetMainButton(QWidget* form, QAbstractButton* button) {
-    buttonsOf(form, true)->main = button;
+    buttonsOf(form, true)->main << button;
 }
 
 QAbstractButton* mainButton(QWidget* form) {
     RoadButtons* b = buttonsOf(form, false);
-    return b ? b->main.data() : nullptr;
+    return b ? firstShown(b->main) : nullptr;
 }
 
 void EscapePresses(QWidget* form, QAbstractButton* button) {
@@ -210,10 +218,8 @@ void EscapePresses(QWidget* form, QAbstractButton* button) {
 }
 
 QAbstractButton* escapeButton(QWidget* form) {
-    if (RoadButtons* b = buttonsOf(form, false))
-        for (QAbstractButton* button : b->escape)
-            if (button && button->isVisible() && button->isEnabled()) return button;
-    return nullptr;
+    RoadButtons* b = buttonsOf(form, false);
+    return b ? firstShown(b->escape) : nullptr;
 }
 
 } // namespace kelb::ui

@@ -25,7 +25,8 @@ QWidget* roadOwner(QWidget* form, QWidget* w);
 // Tab and Shift+Tab inside the form follow focusRoad (FocusNextOnEnter sets this up as well).
 void TabFollowsRoad(QWidget* form);
 
-// The button the road reaches after the last input box (the form's 确定 or 保存).
+// The button the road reaches after the last input box (the form's 确定 or 保存). Called again it adds a
+// button (the 查询 of a query tab): the first of them that is shown and enabled is the main button.
 void SetMainButton(QWidget* form, QAbstractButton* button);
 QAbstractButton* mainButton(QWidget* form);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "tests/sales/salefixture.h"
 #include "tests/support/reports.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,23 +29,6 @@ using namespace kelb;
 using namespace kelb::test;
 
 namespace {
-
-// The named control that holds the focus: a date box's inner line edit is named by its date box.
-QString focusName(QWidget& window) {
-    for (QWidget* w = window.focusWidget(); w; w = w->parentWidget())
-        if (!w->objectName().isEmpty()) return w->objectName();
-    return QStringLiteral("(none)");
-}
-
-// Where the focus stands, then after each of `presses` presses of `key` (Enter or Tab).
-QStringList road(QWidget& window, Qt::Key key, int presses) {
-    QStringList seen{focusName(window)};
-    for (int i = 0; i < presses; ++i) {
-        QTest::keyClick(window.focusWidget(), key);
-        seen << focusName(window);
-    }
-    return seen;
-}
 
 QStringList codes(const db::Dataset& lines) {
     QStringList out;
@@ -65,11 +49,11 @@ protected:
         modals.then<D>([&](D& d) {
             if (arrange) arrange(d);
             const QString first = focusName(d);
-            const QStringList byEnter = road(d, Qt::Key_Return, int(enter.size()) - 1);
+            const QStringList byEnter = keyRoad(d, Qt::Key_Return, int(enter.size()) - 1);
             QWidget* start = d.template findChild<QWidget*>(first);
             ASSERT_TRUE(start);
             start->setFocus();
-            const QStringList byTab = road(d, Qt::Key_Tab, int(tab.size()) - 1);
+            const QStringList byTab = keyRoad(d, Qt::Key_Tab, int(tab.size()) - 1);
             EXPECT_EQ(byEnter, enter) << "Enter";
             EXPECT_EQ(byTab, tab) << "Tab";
             d.reject();
@@ -149,9 +133,9 @@ protected:
             ASSERT_TRUE(a.DBGrid1->dataset()->locate("商品编号", "A001"));
             modals.then<Line>([&](Line& l) {
                 const QString first = focusName(l);
-                EXPECT_EQ(road(l, Qt::Key_Return, int(enter.size()) - 1), enter) << "Enter";
+                EXPECT_EQ(keyRoad(l, Qt::Key_Return, int(enter.size()) - 1), enter) << "Enter";
                 l.template findChild<QWidget*>(first)->setFocus();
-                EXPECT_EQ(road(l, Qt::Key_Tab, int(tab.size()) - 1), tab) << "Tab";
+                EXPECT_EQ(keyRoad(l, Qt::Key_Tab, int(tab.size()) - 1), tab) << "Tab";
                 l.reject();
             });
             press(a.BitBtn1);
