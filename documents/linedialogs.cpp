@@ -454,6 +454,8 @@ AddGoodsDialog::AddGoodsDialog(QWidget* parent) : QDialog(parent) {
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
     // Esc is "取消", with its question over staged lines.
     ui::EscapePresses(this, BitBtn5);
+    // Enter has no meaning here; Tab reads the two panes as the eye does.
+    ui::TabFollowsRoad(this);
 }
 
 void AddGoodsDialog::prepareStaged() {

@@ -450,6 +450,7 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
     ui::EscapePresses(this, BitBtn5);
+    ui::TabFollowsRoad(this);
 }
 
 AddGoodsDialog::~AddGoodsDialog() = default;

@@ -226,14 +226,29 @@ bool DataGrid::event(QEvent* event) {
     return handled;
 }
 
+void DataGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!hasFocus()) return;
+    // The band inside the border, over the edge of the cells, so that the frame shows at any border width.
+    QPainter painter(viewport());
+    const QRect r = viewport()->rect();
+    const int b = kFocusBand;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), b), kFocusFrame);
+    painter.fillRect(QRect(r.left(), r.bottom() - b + 1, r.width(), b), kFocusFrame);
+    painter.fillRect(QRect(r.left(), r.top(), b, r.height()), kFocusFrame);
+    painter.fillRect(QRect(r.right() - b + 1, r.top(), b, r.height()), kFocusFrame);
+}
+
 void DataGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     update();
+    viewport()->update();
 }
 
 void DataGrid::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     update();
+    viewport()->update();
 }
 
 void DataGrid::followDataset(int row) {

@@ -37,8 +37,9 @@ public:
     static inline const QColor kSelectedFill{50, 255, 50};
     static inline const QColor kSelectedText{255, 50, 50};
     static inline const QColor kEdgeLine{255, 150, 50};
-    // The frame inside a grid that has the keyboard focus.
+    // The frame of a grid that has the keyboard focus: over its border and kFocusBand pixels inside it.
     static inline const QColor kFocusFrame{0, 90, 200};
+    static constexpr int kFocusBand = 2;
 
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -79,6 +80,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

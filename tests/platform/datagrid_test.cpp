@@ -237,7 +237,23 @@ TEST_P(PaintGridCell, SelectedCellsGreenWithRedPlainTextOthersEdgedInOrange) {
     ds.setCurrentRow(1);
     grid->setCurrentIndex(grid->model()->index(1, 3)); // the price cell: a right-aligned number
     focus(c.focused);
-    const QImage img = grabViewport(*grid);
+    QImage img = grabViewport(*grid);
+    if (c.focused) {
+        // The focus adds its frame band at the viewport's edges and changes nothing else.
+        focus(false);
+        const QImage plain = grabViewport(*grid);
+        const int band = DataGrid::kFocusBand;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool inBand =
+                    x < band || y < band || x >= img.width() - band || y >= img.height() - band;
+                if (inBand)
+                    ASSERT_EQ(at(img, x, y), DataGrid::kFocusFrame) << x << "," << y;
+                else
+                    ASSERT_EQ(img.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+            }
+        img = plain;
+    }
 
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 5; ++col) {
@@ -350,6 +366,7 @@ TEST_F(GridFixture, CheckBoxColumnIsDrawnOverTheWholeCellAndAClickTogglesIt) {
     });
     ds.setCurrentRow(1);
     grid->setCurrentIndex(grid->model()->index(1, 1));
+    focus(false); // no focus frame over the cells
     QImage img = grabViewport(*grid);
 
     const QRect ticked = cell(0, 4), unticked = cell(1, 4), alsoTicked = cell(2, 4);
@@ -369,6 +386,7 @@ TEST_F(GridFixture, CheckBoxColumnIsDrawnOverTheWholeCellAndAClickTogglesIt) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, unticked.topLeft() + QPoint(3, 3));
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(ds.value("标记").toInt(), 1);
+    focus(false);
     img = grabViewport(*grid);
     EXPECT_EQ(at(img, unticked.left(), unticked.top()), kGreen);
     EXPECT_TRUE(inkOf(img, unticked, kRed).isNull()) << "the value's text is covered by the box";
