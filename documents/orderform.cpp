@@ -5,9 +5,9 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/listshape.h"
 
 #include <QDate>

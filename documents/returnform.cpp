@@ -7,9 +7,9 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/listshape.h"
 
 #include <QComboBox>

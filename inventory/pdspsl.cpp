@@ -6,9 +6,9 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

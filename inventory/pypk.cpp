@@ -6,8 +6,8 @@
 #include "platform/report/dorppreview.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/prompt.h"
 #include "platform/ui/keyroad.h"
+#include "platform/ui/prompt.h"
 
 #include <QGroupBox>
 #include <QPushButton>

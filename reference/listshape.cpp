@@ -3,13 +3,13 @@
 #include "app/shell/srf.h"
 #include "platform/core/clock.h"
 #include "platform/report/dorppreview.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/listrecords.h"
 
 #include <QGridLayout>

@@ -3,9 +3,9 @@
 #include "app/shell/kelbdm.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/spjbxxs.h"
 
 #include <QComboBox>

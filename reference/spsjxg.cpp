@@ -1,12 +1,12 @@
 #include "reference/spsjxg.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
-#include "platform/ui/focus.h"
+#include "app/shell/srf.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

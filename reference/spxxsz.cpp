@@ -1,11 +1,11 @@
 #include "reference/spxxsz.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "app/shell/srf.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 #include "reference/editlb.h"
 #include "reference/goods.h"

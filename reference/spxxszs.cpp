@@ -1,15 +1,15 @@
 #include "reference/spxxszs.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
+#include "app/shell/srf.h"
 #include "platform/core/numbertext.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/keyroad.h"
 #include "reference/categorytree.h"
 #include "reference/goods.h"
 #include "reference/spjbxx.h"
@@ -129,7 +129,9 @@ void TspxxszsForm::clearBoxes() {
     CurrencyEdit2->setValue(0);
 }
 
-void TspxxszsForm::prepareNew() { prepareNewFor(1); }
+void TspxxszsForm::prepareNew() {
+    prepareNewFor(1);
+}
 
 void TspxxszsForm::prepareNewFor(int callerMode) {
     fillLists();

@@ -1,10 +1,10 @@
 #include "reference/valueform.h"
 
 #include "app/shell/srf.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/buttons.h"
-#include "platform/ui/prompt.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keyroad.h"
+#include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

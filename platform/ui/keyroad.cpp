@@ -33,8 +33,7 @@ public:
 };
 
 RoadButtons* buttonsOf(QWidget* form, bool create) {
-    auto* b = static_cast<RoadButtons*>(
-        form->findChild<QObject*>(kButtonsName, Qt::FindDirectChildrenOnly));
+    auto* b = static_cast<RoadButtons*>(form->findChild<QObject*>(kButtonsName, Qt::FindDirectChildrenOnly));
     if (!b && create) b = new RoadButtons(form);
     return b;
 }
@@ -82,7 +81,8 @@ void sortForReading(std::vector<Placed>& items) {
     for (size_t i = 0; i < items.size();) {
         const QRect first = items[i].rect;
         size_t end = i + 1;
-        while (end < items.size() && items[end].rect.center().y() <= first.bottom()) ++end;
+        while (end < items.size() && items[end].rect.center().y() <= first.bottom())
+            ++end;
         std::stable_sort(items.begin() + i, items.begin() + end, [](const Placed& a, const Placed& b) {
             return a.rect.left() != b.rect.left() ? a.rect.left() < b.rect.left()
                                                   : a.rect.top() < b.rect.top();

@@ -9,8 +9,9 @@ class QAbstractButton;
 namespace kelb::ui {
 
 // The controls Tab may stop at, in reading order: the input boxes top to bottom and, on one line, left to
-// right; then the window's main button; then every other control (buttons, grids) in reading order. Read-only boxes count as boxes. Only shown, enabled controls of the window that take the focus by Tab count; a box made
-// of parts counts once (its part that takes the focus), a grid once.
+// right; then the window's main button; then every other control (buttons, grids) in reading order. Read-only
+// boxes count as boxes. Only shown, enabled controls of the window that take the focus by Tab count; a box
+// made of parts counts once (its part that takes the focus), a grid once.
 QList<QWidget*> focusRoad(QWidget* form);
 
 // The next (or previous) stop of the road after the control that has the focus, wrapping round at the

@@ -553,7 +553,8 @@ TEST_F(TransferForm, TheKeyboardRoadAndEsc) {
 
     form->PageControl1->setCurrentIndex(1);
     form->DateEdit2->setFocus();
-    EXPECT_EQ(keyRoad(*form, Qt::Key_Return, 3), QStringList({"DateEdit2", "DateEdit3", "BitBtn2", "SpeedButton2"}));
+    EXPECT_EQ(keyRoad(*form, Qt::Key_Return, 3),
+              QStringList({"DateEdit2", "DateEdit3", "BitBtn2", "SpeedButton2"}));
     QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible()) << "Esc on the list tab is its 退出";
 

@@ -480,7 +480,8 @@ TEST_F(GridFixture, AFilterChangesTheRowsInPlaceAndPlacesTheCursorAfresh) {
     QSignalSpy cursor(&ds, &Dataset::currentRowChanged);
     auto seen = [](const QSignalSpy& spy) {
         QList<int> out;
-        for (const auto& args : spy) out << args[0].toInt();
+        for (const auto& args : spy)
+            out << args[0].toInt();
         return out;
     };
 
@@ -616,8 +617,10 @@ TEST_F(GridFixture, TabEntersAndLeavesTheGridWhichShowsItsFocus) {
     EXPECT_TRUE(other->hasFocus()) << "one Tab leaves the grid";
     EXPECT_EQ(ds.currentRow(), 1) << "Tab did not walk the cells";
     const QImage unfocused = grid->grab().toImage();
-    const QPoint edges[] = {{grid->width() / 2, 0}, {0, grid->height() / 2},
-                            {grid->width() - 1, grid->height() / 2}, {grid->width() / 2, grid->height() - 1}};
+    const QPoint edges[] = {{grid->width() / 2, 0},
+                            {0, grid->height() / 2},
+                            {grid->width() - 1, grid->height() / 2},
+                            {grid->width() / 2, grid->height() - 1}};
     for (const QPoint& p : edges) {
         EXPECT_EQ(QColor(focused.pixel(p)), DataGrid::kFocusFrame) << p.x() << "," << p.y();
         EXPECT_NE(QColor(unfocused.pixel(p)), DataGrid::kFocusFrame) << p.x() << "," << p.y();

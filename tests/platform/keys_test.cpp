@@ -154,7 +154,8 @@ TEST(KeyRoad, EscPressesTheWayOutOfTheWindowOrOfThePanelWithTheFocus) {
     auto* take = new QPushButton("确定", panel);
     auto* drop = new QPushButton("取消", panel);
     auto* panelLayout = new QVBoxLayout(panel);
-    for (QWidget* w : {static_cast<QWidget*>(inPanel), static_cast<QWidget*>(take), static_cast<QWidget*>(drop)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(inPanel), static_cast<QWidget*>(take), static_cast<QWidget*>(drop)})
         panelLayout->addWidget(w);
     for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(quitA), static_cast<QWidget*>(quitB),
                        static_cast<QWidget*>(panel)})

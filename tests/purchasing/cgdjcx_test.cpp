@@ -499,8 +499,9 @@ TEST_F(PurchaseQueryOpening, SearchDialogShowsEveryControlWhole) {
         auto* panel = d.findChild<QFrame*>("Panel1");
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(d.rect().contains(panel->geometry()));
-        const QList<QWidget*> controls = {d.Edit1, d.SpeedButton1, d.DateEdit1, d.DateEdit2,
-                                          d.DateEdit2->calendarButton(), d.ComboBox1, d.ComboBox2};
+        const QList<QWidget*> controls = {
+            d.Edit1,     d.SpeedButton1, d.DateEdit1, d.DateEdit2, d.DateEdit2->calendarButton(),
+            d.ComboBox1, d.ComboBox2};
         for (QWidget* w : controls) {
             const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
             EXPECT_TRUE(panel->contentsRect().contains(r)) << w->objectName().toStdString();

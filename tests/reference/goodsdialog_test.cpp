@@ -228,7 +228,8 @@ TEST_F(GoodsDialog, EachRefusalInItsOrder) {
          "预设进价不能小于0！", ui::Icon::Error, "CurrencyEdit1"},
         {"17-digit sale price", [](TspxxszsForm& d) { d.CurrencyEdit2->setText("12345678901234567"); },
          "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
-        {"sale price at the bound", [](TspxxszsForm& d) { d.CurrencyEdit2->setValue(*Decimal::parse("10000000000000")); },
+        {"sale price at the bound",
+         [](TspxxszsForm& d) { d.CurrencyEdit2->setValue(*Decimal::parse("10000000000000")); },
          "预设售价超出范围：必须小于10000000000000！", ui::Icon::Error, "CurrencyEdit2"},
         {"negative lower limit", [](TspxxszsForm& d) { d.Edit4->setText("-1"); }, "库存下限不能小于0！",
          ui::Icon::Error, "Edit4"},
@@ -275,8 +276,8 @@ TEST_F(GoodsDialog, TheBoundsOfTheNumberBoxesAreStoredExactly) {
         EXPECT_TRUE(prompts.shown().empty()) << c.code;
         const db::Params key{{"c", QString(c.code)}};
         const auto stored = [&](const char* column) {
-            return Decimal::fromVariant(
-                db.scalar(QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), key));
+            return Decimal::fromVariant(db.scalar(
+                QStringLiteral("select [%1] from [商品信息] where [商品编号]=:c").arg(column), key));
         };
         EXPECT_EQ(stored("最低库存"), *Decimal::parse(c.limit)) << c.code;
         EXPECT_EQ(stored("预设进价"), *Decimal::parse(c.purchase)) << c.code;

@@ -1,6 +1,8 @@
 // The keyboard road of every purchase and sale window and dialog: the order Enter and Tab visit the
 // controls (the order the eye reads, on to the main button), Esc as the window's own 取消 or 退出 with its
 // question over unsaved lines, and a grid as one Tab stop.
+#include "app/shell/bcxw.h"
+#include "platform/ui/datagrid.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjhdjsh.h"
 #include "purchasing/cgth.h"
@@ -11,8 +13,6 @@
 #include "sales/gkthzjsp.h"
 #include "sales/spxs.h"
 #include "sales/spxsdjsh.h"
-#include "app/shell/bcxw.h"
-#include "platform/ui/datagrid.h"
 #include "tests/sales/salefixture.h"
 #include "tests/support/reports.h"
 #include "tests/support/typing.h"
@@ -44,8 +44,9 @@ void pressEscape(QWidget& window) {
 class KeyRoads : public SaleFormTest {
 protected:
     // The Enter road from the box that has the focus as the window opens, and the Tab road likewise.
-    template <class D> void expectRoads(const std::function<void()>& open, const QStringList& enter,
-                                        const QStringList& tab, const std::function<void(D&)>& arrange = {}) {
+    template <class D>
+    void expectRoads(const std::function<void()>& open, const QStringList& enter, const QStringList& tab,
+                     const std::function<void(D&)>& arrange = {}) {
         modals.then<D>([&](D& d) {
             if (arrange) arrange(d);
             const QString first = focusName(d);
@@ -150,8 +151,8 @@ protected:
 // kind adds), then 保存; Tab goes on over the buttons above the lines, the lines grid (one stop) and 退出.
 TEST_F(KeyRoads, DocumentFormsWalkTheirHeaderToSave) {
     const QStringList head{"Edit1", "ComboBox1", "DateEdit1", "CurrencyEdit1", "CurrencyEdit2", "ComboBox2"};
-    const QStringList rest{"BitBtn1", "BitBtn2", "SpeedButton8", "SpeedButton9", "SpeedButton10", "DBGrid1",
-                           "BitBtn4", "Edit1"};
+    const QStringList rest{"BitBtn1",       "BitBtn2", "SpeedButton8", "SpeedButton9",
+                           "SpeedButton10", "DBGrid1", "BitBtn4",      "Edit1"};
     const QStringList withOriginal = head + QStringList{"Edit2", "Edit3", "BitBtn3"};
     const QStringList returns = head + QStringList{"Edit2", "BitBtn3"};
     expectRoads<TcgjhForm>(OpenPurchaseForm, withOriginal, withOriginal + rest);
