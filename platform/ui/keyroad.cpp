@@ -21,8 +21,7 @@ namespace kelb::ui {
 namespace {
 
 const char* const kButtonsName = "kelbRoadButtons";
-const char* const kTabFilterName = "kelbTabFilter";
-const char* const kEscapeFilterName = "kelbEscapeFilter";
+const char* const kKeyFilterName = "kelbRoadKeyFilter";
 
 // The window's main and Esc buttons, kept as a child of the window.
 class RoadButtons : public QObject {
@@ -100,21 +99,31 @@ QWidget* stopOf(QWidget* w, QWidget* form) {
     return w;
 }
 
-class TabFilter : public QObject {
+// Tab and Esc inside the form, installed on the application so that it sees the key before the control with
+// the focus (which would take Tab for its own walk). Popups and dialogs opened over the form are windows of
+// their own and keep their keys.
+class RoadKeyFilter : public QObject {
 public:
-    explicit TabFilter(QWidget* form) : QObject(form), m_form(form) {
-        setObjectName(kTabFilterName);
+    enum Key { Tab = 1, Escape = 2 };
+    explicit RoadKeyFilter(QWidget* form) : QObject(form), m_form(form) {
+        setObjectName(kKeyFilterName);
         qApp->installEventFilter(this);
     }
+    void take(Key key) { m_keys |= key; }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool backtab = key->key() == Qt::Key_Backtab ||
-                             (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-        if (!backtab && key->key() != Qt::Key_Tab) return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!inside(w, m_form)) return false;
+        if ((m_keys & Escape) && key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (QAbstractButton* b = escapeButton(roadOwner(m_form, w))) b->click();
+            return true;
+        }
+        const bool backtab = key->key() == Qt::Key_Backtab ||
+                             (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (!(m_keys & Tab) || (!backtab && key->key() != Qt::Key_Tab)) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         QWidget* next = nextOnRoad(roadOwner(m_form, w), w, !backtab);
         if (!next) return false;
         next->setFocus(backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
@@ -123,27 +132,14 @@ public:
 
 private:
     QWidget* m_form;
+    int m_keys = 0;
 };
 
-class EscapeFilter : public QObject {
-public:
-    explicit EscapeFilter(QWidget* form) : QObject(form), m_form(form) {
-        setObjectName(kEscapeFilterName);
-        qApp->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!inside(w, m_form)) return false;
-        if (QAbstractButton* b = escapeButton(roadOwner(m_form, w))) b->click();
-        return true;
-    }
-
-private:
-    QWidget* m_form;
-};
+RoadKeyFilter* keyFilterOf(QWidget* form) {
+    auto* f =
+        static_cast<RoadKeyFilter*>(form->findChild<QObject*>(kKeyFilterName, Qt::FindDirectChildrenOnly));
+    return f ? f : new RoadKeyFilter(form);
+}
 
 } // namespace
 
@@ -191,8 +187,7 @@ QWidget* nextOnRoad(QWidget* form, QWidget* from, bool forward) {
 }
 
 void TabFollowsRoad(QWidget* form) {
-    if (form->findChild<QObject*>(kTabFilterName, Qt::FindDirectChildrenOnly)) return;
-    new TabFilter(form);
+    keyFilterOf(form)->take(RoadKeyFilter::Tab);
 }
 
 namespace {
@@ -214,7 +209,7 @@ QAbstractButton* mainButton(QWidget* form) {
 
 void EscapePresses(QWidget* form, QAbstractButton* button) {
     buttonsOf(form, true)->escape << button;
-    if (!form->findChild<QObject*>(kEscapeFilterName, Qt::FindDirectChildrenOnly)) new EscapeFilter(form);
+    keyFilterOf(form)->take(RoadKeyFilter::Escape);
 }
 
 QAbstractButton* escapeButton(QWidget* form) {
