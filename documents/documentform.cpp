@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -134,7 +135,7 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     layout->addWidget(PageControl1);
     resize(ui::designSize(712, 526));
 
-    if (m_kind.enterMovesFocus) ui::FocusNextOnEnter(this);
+    ui::FocusNextOnEnter(this);
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, [this](const QDate& date) {
         if (date.isValid()) ui::runGuarded([&] { showNumberPreview(date); });
     });
@@ -143,6 +144,8 @@ DocumentForm::DocumentForm(DocumentFormKind kind, QWidget* parent)
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { deleteWorkLine(); }));
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntry(); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));
+    ui::EscapePresses(this, BitBtn4);
+    ui::SetMainButton(this, BitBtn3);
     connect(&kelbDM().ADODS_tmpdj, &db::Dataset::reset, this, [this] { updateWarehouseLock(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateWarehouseLock(); });
 }

@@ -43,7 +43,6 @@ struct DocumentFormKind {
     QString paidCaption;      // "实付金额："
     QString warehouseEmpty;   // "收货仓库不能为空！"
     PrintedDocument printed = PrintedDocument::PurchaseReceipt;
-    bool enterMovesFocus = true; // Enter moves on like Tab (FocusNextOnEnter)
 };
 
 // The difference between paid and due, compared at cents: nothing to ask when they agree. Otherwise TceclForm

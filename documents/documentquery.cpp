@@ -8,6 +8,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
@@ -164,8 +165,8 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { showPage(0); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { showPage(1); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { showPage(2); });
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { chooseDocument(); }));
-    connect(DBGrid3, &ui::DataGrid::cellClicked, this, ui::guarded([this] { chooseGoods(); }));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, ui::guarded([this] { chooseDocument(); }));
+    connect(DBGrid3, &ui::DataGrid::rowChosen, this, ui::guarded([this] { chooseGoods(); }));
     connect(SpeedButton4, &QToolButton::clicked, this, ui::guarded([this] { wholeReturn(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, ui::guarded([this] { viewDocument(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
@@ -177,6 +178,7 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     connect(SpeedButton3, &QToolButton::clicked, this, ui::guarded([this] { printView(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { detailSearch(); }));
     connect(SpeedButton6, &QToolButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton6);
 }
 
 DocumentQueryForm::~DocumentQueryForm() = default;

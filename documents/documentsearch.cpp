@@ -8,6 +8,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -125,6 +126,7 @@ DocumentSearchDialog::DocumentSearchDialog(reference::PartyKind partner, const Q
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     // Also the Esc button: QDialog rejects on Esc.
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void DocumentSearchDialog::prepare() {

@@ -7,6 +7,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -121,8 +122,11 @@ LineDialog::LineDialog(QWidget* parent, bool enterMovesFocus) : QDialog(parent) 
     resize(ui::designSize(560, 480));
 
     if (enterMovesFocus) ui::FocusNextOnEnter(this);
+    ui::TabFollowsRoad(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
+    ui::SetMainButton(this, BitBtn1);
 }
 
 bool LineDialog::fillGoodsLabels(const QString& code, const QString& stockText) {
@@ -281,7 +285,7 @@ BatchLineDialog::BatchLineDialog(QWidget* parent, bool enterMovesFocus)
     pageLayout->addWidget(DBGrid1, 1);
     PageControl1->addTab(page, "商品批次信息");
     Edit2->installEventFilter(new FocusOutWatcher(this, [this] { lookupBatch(); }));
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { takeBatchRow(); }));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, ui::guarded([this] { takeBatchRow(); }));
 }
 
 void BatchLineDialog::showBatch(const Decimal& stock, const QString& expiry, bool found) {
@@ -454,6 +458,10 @@ AddGoodsDialog::AddGoodsDialog(QWidget* parent) : QDialog(parent) {
             ui::guarded([] { DeleteLineAndRenumber(kelbDM().ADODS_tmpxzdj); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { finish(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
+    // Esc is "取消", with its question over staged lines.
+    ui::EscapePresses(this, BitBtn5);
+    // Enter has no meaning here; Tab reads the two panes as the eye does.
+    ui::TabFollowsRoad(this);
 }
 
 void AddGoodsDialog::prepareStaged() {

@@ -5,6 +5,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 #include "reference/listshape.h"
@@ -104,8 +105,11 @@ OrderDocumentForm::OrderDocumentForm(DocumentFormKind kind, PendingOrdersKind pe
     connect(SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { auditOrder(); }));
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { printOrders(); }));
     connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton7);
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { searchOrders(); }));
-    connect(DBGrid2, &ui::DataGrid::cellClicked, this, ui::guarded([this] { showOrder(); }));
+    // On the list tab the road goes from the search boxes to 查询.
+    ui::SetMainButton(this, BitBtn5);
+    connect(DBGrid2, &ui::DataGrid::rowChosen, this, ui::guarded([this] { showOrder(); }));
     connect(SpeedButton11, &QPushButton::clicked, this, ui::guarded([this] { addOrderGoods(); }));
     connect(SpeedButton12, &QPushButton::clicked, this, ui::guarded([this] { changeOrderLine(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { changeOrderLine(); }));
@@ -272,6 +276,7 @@ OrderAuditDialog::OrderAuditDialog(Texts texts, QWidget* parent)
     ui::FocusNextOnEnter(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { audit(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void OrderAuditDialog::fill(const db::Dataset& orders) {

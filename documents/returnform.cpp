@@ -7,6 +7,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "reference/listshape.h"
@@ -100,8 +101,11 @@ void ReturnForm::buildListTab() {
     connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { viewReturn(); }));
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { viewReturn(); }));
     connect(SpeedButton4, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton4);
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { queryReturns(); }));
-    connect(DBGrid2, &ui::DataGrid::cellClicked, this, ui::guarded([this] { showReturn(); }));
+    // On the list tab the road goes from the search boxes to 查询.
+    ui::SetMainButton(this, BitBtn5);
+    connect(DBGrid2, &ui::DataGrid::rowChosen, this, ui::guarded([this] { showReturn(); }));
 }
 
 DocumentListView ReturnForm::listView() {

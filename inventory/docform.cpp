@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -108,6 +109,7 @@ ChoiceQueryDialog::ChoiceQueryDialog(const QList<Choice>& choices, QWidget* pare
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 std::optional<db::Filter> ChoiceQueryDialog::filter() const {
@@ -174,6 +176,9 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     saveQuestion = new TbcxwForm(this);
     DBGrid1->setDataset(&entered);
     ui::FocusFirstInputOnShow(this);
+    // Enter walks the header boxes as Tab does, on to "保存".
+    ui::FocusNextOnEnter(this);
+    ui::SetMainButton(this, BitBtn3);
 
     connect(DateEdit1, &ui::DateEdit::dateChanged, this, ui::guarded([this] { showNumber(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { addGoods(); }));
@@ -184,13 +189,16 @@ DocumentForm::DocumentForm(const Shape& shape, QWidget* parent)
     connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { printEntered(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { save(false); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { leave(); }));
+    ui::EscapePresses(this, BitBtn4);
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { advancedQuery(); }));
     connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { printStored(); }));
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { printStored(); }));
     connect(SpeedButton4, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton4);
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { query(); }));
-    connect(DBGrid2, &ui::DataGrid::cellClicked, this,
-            [this](int row, int) { ui::runGuarded([&] { listRowClicked(row); }); });
+    ui::SetMainButton(this, BitBtn2);
+    connect(DBGrid2, &ui::DataGrid::rowChosen, this,
+            [this](int row) { ui::runGuarded([&] { listRowClicked(row); }); });
 }
 
 DocumentForm::~DocumentForm() = default;

@@ -11,6 +11,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -155,11 +156,12 @@ LineDialog::LineDialog(GoodsDialogKind kind, QWidget* parent)
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
 
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this,
-            [this](int row, int) { ui::runGuarded([&] { pickBatch(row); }); });
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this,
+            [this](int row) { ui::runGuarded([&] { pickBatch(row); }); });
     connect(Edit2, &QLineEdit::editingFinished, this, ui::guarded([this] { lookupBatch(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { accept(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 LineDialog::~LineDialog() = default;
@@ -448,6 +450,8 @@ AddGoodsDialog::AddGoodsDialog(GoodsDialogKind kind, LineDialog* lineDialog, QWi
             ui::guarded([this] { documents::DeleteLineAndRenumber(staged); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { take(); }));
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { cancel(); }));
+    ui::EscapePresses(this, BitBtn5);
+    ui::TabFollowsRoad(this);
 }
 
 AddGoodsDialog::~AddGoodsDialog() = default;

@@ -10,6 +10,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
 
@@ -116,6 +117,7 @@ TlspdcxForm::TlspdcxForm(inventory::StocktakingData& data, QWidget* parent) : QD
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, ui::guarded([this] { filterByWarehouse(); }));
     connect(ToolButton1, &QToolButton::clicked, this, ui::guarded([this] { print(); }));
     connect(ToolButton2, &QToolButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, ToolButton2);
 }
 
 void TlspdcxForm::prepare() {

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
@@ -54,6 +55,7 @@ TpdspslForm::TpdspslForm(QWidget* parent) : QDialog(parent) {
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TpdspslForm::save() {

@@ -6,6 +6,7 @@
 #include "platform/report/dorppreview.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
 
@@ -63,6 +64,7 @@ TpypkForm::TpypkForm(inventory::StocktakingData& data, QWidget* parent) : QDialo
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { report.preview(m_data.ADODS_wpsp); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TpypkForm::openList() {

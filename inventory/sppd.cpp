@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -230,14 +231,16 @@ TsppdForm::TsppdForm(QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { removeCounted(); }));
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn5);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
         connect(r, &QRadioButton::clicked, this, ui::guarded([this] { filterList(); }));
     connect(BitBtn6, &QPushButton::clicked, this, ui::guarded([this] { correct(); }));
     connect(BitBtn7, &QPushButton::clicked, this, ui::guarded([this] { continueCount(); }));
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { continueCount(); }));
-    connect(DBGrid3, &ui::DataGrid::cellClicked, this, ui::guarded([this] { showCurrentStocktaking(); }));
+    connect(DBGrid3, &ui::DataGrid::rowChosen, this, ui::guarded([this] { showCurrentStocktaking(); }));
     connect(BitBtn8, &QPushButton::clicked, this, ui::guarded([this] { deleteStocktaking(); }));
     connect(BitBtn9, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn9);
     connect(BitBtn10, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
     connect(BitBtn11, &QPushButton::clicked, this, ui::guarded([this] { showUncounted(); }));
     connect(BitBtn12, &QPushButton::clicked, this, ui::guarded([this] { openHistory(); }));

@@ -45,7 +45,7 @@ TcgjhxgspForm::TcgjhxgspForm(QWidget* parent) : LineDialog(parent) {
             [this] { Edit3->setText(normaliseYearText(Edit3->text())); });
     connect(Edit4, &QLineEdit::editingFinished, this,
             [this] { Edit4->setText(normaliseMonthText(Edit4->text())); });
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { takeHistoryRow(); }));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, ui::guarded([this] { takeHistoryRow(); }));
 }
 
 db::Dataset* TcgjhxgspForm::gridDataset() const {

@@ -1,6 +1,7 @@
 #include "reference/categorytree.h"
 
 #include "app/shell/kelbdm.h"
+#include "platform/ui/keyroad.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -161,14 +162,28 @@ CategoryPicker::CategoryPicker(RootPick root, QWidget* parent) : QFrame(parent),
     connect(BitBtn3, &QPushButton::clicked, this, &CategoryPicker::take);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &CategoryPicker::take);
     connect(BitBtn4, &QPushButton::clicked, this, &QWidget::hide);
+    // Keyboard alone: the arrows move in the tree, Enter is "确定", Esc is "取消".
+    ui::EscapePresses(this, BitBtn4);
+    ui::SetMainButton(this, BitBtn3);
     hide();
 }
 
 void CategoryPicker::open() {
     if (isVisible()) return;
+    m_returnFocus = window()->focusWidget();
     LoadCategoryTree(*TreeView1);
     raise();
     show();
+    // The tree takes the focus with its root current, so that the arrows move from there at once.
+    if (!TreeView1->currentItem() && TreeView1->topLevelItemCount() > 0)
+        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void CategoryPicker::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    if (m_returnFocus && m_returnFocus->isVisible()) m_returnFocus->setFocus(Qt::OtherFocusReason);
+    m_returnFocus = nullptr;
 }
 
 void CategoryPicker::take() {

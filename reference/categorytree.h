@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QTreeWidget>
 
 class QLineEdit;
@@ -98,9 +99,14 @@ public:
 signals:
     void picked(qint32 id, const QString& caption);
 
+protected:
+    // The focus goes back to where it was when the panel opened (the box beside the chooser).
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void take();
     RootPick m_root;
+    QPointer<QWidget> m_returnFocus;
 };
 
 } // namespace kelb::reference

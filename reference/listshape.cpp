@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -107,6 +108,7 @@ ListEditDialog::ListEditDialog(const ListShape& shape, QWidget* parent) : QDialo
     BitBtn2 = ui::namedButton(this, "BitBtn2", "取消");
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
     ui::FocusFirstInputOnShow(this);
 }
 
@@ -229,6 +231,7 @@ ListFilterDialog::ListFilterDialog(const QString& caption, const ListShape& shap
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { apply(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void ListFilterDialog::prepare() {
@@ -280,6 +283,7 @@ ListWindow::ListWindow(const QString& caption, const ListShape& shape, QWidget* 
             ui::guarded([this] { list().setFilter(std::nullopt); }));
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
     connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton7);
 }
 
 void ListWindow::setParts(ListEditDialog* editor, ListFilterDialog* filter, ListReport* report) {

@@ -8,6 +8,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -229,6 +230,7 @@ PartyPicker::PartyPicker(PartyKind kind, const QString& caption, QWidget* parent
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { pick(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { pick(); }));
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn4);
 }
 
 db::Dataset& PartyPicker::list() const {

@@ -3,6 +3,7 @@
 #include "app/shell/kelbdm.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
@@ -76,6 +77,7 @@ TspjbxxForm::TspjbxxForm(QWidget* parent) : QDialog(parent) {
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", "删除");
     SpeedButton3 = ui::namedButton(this, "SpeedButton3", "确定");
     SpeedButton4 = ui::namedButton(this, "SpeedButton4", "退出");
+    ui::EscapePresses(this, SpeedButton4);
     entryForm = new TspjbxxsForm(this);
 
     auto* buttons = new QHBoxLayout;
@@ -86,7 +88,7 @@ TspjbxxForm::TspjbxxForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(DBGrid1, 1);
     resize(ui::designSize(280, 360));
 
-    connect(DBGrid1, &ui::DataGrid::cellClicked, this, ui::guarded([this] { cellClicked(); }));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, ui::guarded([this] { cellClicked(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] {
                 finish(true);
                 accept();

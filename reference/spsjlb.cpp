@@ -4,6 +4,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
@@ -41,6 +42,7 @@ TspsjlbForm::TspsjlbForm(ui::CurrencyEdit* salePriceBox, QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { pick(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { pick(); }));
     connect(SpeedButton3, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton3);
 }
 
 void TspsjlbForm::prepare(const QString& code) {

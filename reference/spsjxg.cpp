@@ -1,9 +1,10 @@
 #include "reference/spsjxg.h"
 
-#include "app/shell/srf.h"
 #include "app/shell/kelbdm.h"
-#include "platform/ui/focus.h"
+#include "app/shell/srf.h"
 #include "platform/ui/currencyedit.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/prompt.h"
 
@@ -53,6 +54,7 @@ TspsjxgForm::TspsjxgForm(QWidget* parent) : QDialog(parent) {
     ui::FocusFirstInputOnShow(this);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TspsjxgForm::save() {

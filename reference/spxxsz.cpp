@@ -3,6 +3,7 @@
 #include "app/shell/kelbdm.h"
 #include "app/shell/srf.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
@@ -120,6 +121,7 @@ TspxxszForm::TspxxszForm(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { toggleDisabled(); }));
     connect(SpeedButton7, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
     connect(SpeedButton5, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, SpeedButton5);
 }
 
 void TspxxszForm::prepare() {
@@ -183,7 +185,9 @@ bool TspxxszForm::listHasRows() const {
 
 void TspxxszForm::addCategory() {
     QTreeWidgetItem* node = TreeView1->selectedNode();
-    if (!node) return;
+    if (!node)
+        ui::refuse(QStringLiteral("请先在左边的类别树中选择一个类别，新类别将加在它的下面。"),
+                   ui::Icon::Information);
     categoryForm->Edit1->clear();
     categoryForm->ParentNodeIndex = TreeView1->absoluteIndex(node);
     categoryForm->IsNewRecord = 1;

@@ -6,6 +6,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -113,6 +114,7 @@ TspxxszsForm::TspxxszsForm(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { openSalePrices(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
 }
 
 void TspxxszsForm::fillLists() {

@@ -3,6 +3,7 @@
 #include "app/shell/srf.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
 
@@ -37,6 +38,7 @@ ValueForm::ValueForm(const QString& title, const QString& label, int boxWidth, Q
 
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::EscapePresses(this, BitBtn2);
     ui::FocusFirstInputOnShow(this);
 }
 

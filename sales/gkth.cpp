@@ -42,7 +42,6 @@ documents::ReturnFormKind customerReturnKind() {
                     {6, 60}, {7, 60}, {8, 60},  {9, 60}, {10, 60}, {11, 150}};
     r.listsRecentOnOpening = true;
     r.changeNeedsWarehouse = false;
-    k.enterMovesFocus = false;
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/dorppreview.h"
 
+#include "platform/ui/keyroad.h"
+
 #include "platform/report/render.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -120,6 +122,9 @@ TDorpPreview::TDorpPreview(QWidget* parent)
     bar->addSeparator();
     addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"),
               icon("window-close", QStyle::SP_DialogCloseButton), [this] { close(); });
+
+    // Esc leaves the preview as "关闭" does.
+    ui::EscapePresses(this, findChild<QToolButton*>(QStringLiteral("closeButton")));
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewArea"));

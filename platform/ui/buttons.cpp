@@ -64,7 +64,8 @@ QIcon chooserIcon() {
 
 QPushButton* chooserButton(QWidget* parent, const char* name, const QString& hint, QWidget* box) {
     auto* b = namedButton(parent, name, QString());
-    b->setToolTip(hint);
+    // The hint names the key too: the button takes no focus, so the keyboard reaches it only so.
+    b->setToolTip(hint + QStringLiteral("（Ctrl+Enter）"));
     b->setIcon(chooserIcon());
     b->setFixedWidth(28);
     b->setFocusPolicy(Qt::NoFocus);

@@ -15,8 +15,9 @@ namespace kelb::ui {
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 
 // The small button beside a box that opens a chooser or a list editor for it: a picture of three dots and
-// the hint, no caption. It stands outside the Tab and Enter order, so that Enter passes from box to box; the
-// mouse reaches it, and so does Ctrl+Enter while the box (or a part of it) has the focus.
+// the hint followed by "（Ctrl+Enter）" as its tooltip, no caption. It stands outside the Tab and Enter
+// order, so that Enter passes from box to box; the mouse reaches it, and so does Ctrl+Enter while the box (or
+// a part of it) has the focus.
 QPushButton* chooserButton(QWidget* parent, const char* name, const QString& hint, QWidget* box);
 QIcon chooserIcon();
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -93,13 +94,16 @@ DataGrid::DataGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit cellClicked(index.row(), index.column());
+        if (!index.isValid()) return;
+        emit cellClicked(index.row(), index.column());
+        emit rowChosen(index.row());
     });
     connect(m_model.get(), &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::saveLayout);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
@@ -197,7 +201,55 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (row != m_lastRow) {
         m_lastRow = row;
         emit currentRowChanged(row);
+        if (m_keyMove && !m_syncing && row >= 0) emit rowChosen(row);
     }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    QScopedValueRollback guard(m_keyMove, true);
+    QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::event(QEvent* event) {
+    const bool handled = QTableView::event(event);
+    // The focus frame is drawn over the grid's own border, outside the cells PaintGridCell draws.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        const int width = std::max(2, frameWidth());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kFocusFrame);
+        const QRect r = rect();
+        painter.drawRect(QRect(r.left(), r.top(), r.width(), width));
+        painter.drawRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width));
+        painter.drawRect(QRect(r.left(), r.top(), width, r.height()));
+        painter.drawRect(QRect(r.right() - width + 1, r.top(), width, r.height()));
+    }
+    return handled;
+}
+
+void DataGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!hasFocus()) return;
+    // The band inside the border, over the edge of the cells, so that the frame shows at any border width.
+    QPainter painter(viewport());
+    const QRect r = viewport()->rect();
+    const int b = kFocusBand;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), b), kFocusFrame);
+    painter.fillRect(QRect(r.left(), r.bottom() - b + 1, r.width(), b), kFocusFrame);
+    painter.fillRect(QRect(r.left(), r.top(), b, r.height()), kFocusFrame);
+    painter.fillRect(QRect(r.right() - b + 1, r.top(), b, r.height()), kFocusFrame);
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    update();
+    viewport()->update();
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    update();
+    viewport()->update();
 }
 
 void DataGrid::followDataset(int row) {

@@ -1,6 +1,7 @@
 #pragma once
 // The data grid of every form: a read-only table over a Dataset, its current row and the dataset's cursor
-// following each other, drawn by PaintGridCell.
+// following each other, drawn by PaintGridCell. A grid is one Tab stop: Tab enters and leaves it, the arrow
+// keys move its current row, and a frame shows when it has the focus.
 #include "platform/db/dataset.h"
 
 #include <QColor>
@@ -36,6 +37,9 @@ public:
     static inline const QColor kSelectedFill{50, 255, 50};
     static inline const QColor kSelectedText{255, 50, 50};
     static inline const QColor kEdgeLine{255, 150, 50};
+    // The frame of a grid that has the keyboard focus: over its border and kFocusBand pixels inside it.
+    static inline const QColor kFocusFrame{0, 90, 200};
+    static constexpr int kFocusBand = 2;
 
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -65,12 +69,20 @@ public:
 signals:
     // A mouse click on a data cell (after the cursor has moved there).
     void cellClicked(int row, int column);
+    // The operator chose a row: a click on a data cell, or a move of the current row by the keyboard (the
+    // arrow, page, Home and End keys). What a list shows of its current row follows this.
+    void rowChosen(int row);
     // The current row changed, by mouse, keyboard or the dataset's cursor; also once the cursor is placed
     // after the rows were reset (open, filter, requery); -1 when there is no row.
     void currentRowChanged(int row);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct ColumnLayout {
@@ -88,6 +100,7 @@ private:
     bool m_cellSelection = false;
     bool m_syncing = false;
     bool m_refreshing = false; // the model is changing its rows in place
+    bool m_keyMove = false;    // a key press is moving the current row
     static constexpr int kRowUnknown = -2;
     int m_lastRow = kRowUnknown;
     RowStyler m_rowStyler;

@@ -1,5 +1,7 @@
 #include "platform/ui/focus.h"
 
+#include "platform/ui/keyroad.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -41,14 +43,13 @@ private:
 
 QWidget* firstInput(QWidget* form) {
     if (!form) return nullptr;
-    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+    for (QWidget* w : focusRoad(form)) {
         // The line edit inside an editable combo box or a spin box is reached through its box.
+        QWidget* box = w;
         if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) ||
                                             qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
-            continue;
-        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form)) continue;
-        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (takesTyping(w)) return w;
+            box = w->parentWidget();
+        if (takesTyping(box)) return w;
     }
     return nullptr;
 }

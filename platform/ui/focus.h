@@ -4,8 +4,9 @@
 
 namespace kelb::ui {
 
-// The first box in the form's tab order that takes typing: an enabled, shown, editable line edit, memo,
-// combo box or spin box that Tab reaches. Null when the form has none.
+// The first box on the form's keyboard road (focusRoad: the order the eye reads) that takes typing: an
+// enabled, shown, editable line edit, memo, combo box or spin box that Tab reaches. Null when the form has
+// none.
 QWidget* firstInput(QWidget* form);
 
 // Each time the form is shown (also when it is shown again), the focus moves to firstInput(form). A form

@@ -1,5 +1,8 @@
 #include "platform/ui/keys.h"
 
+#include "platform/ui/keyroad.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -43,10 +46,15 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || (w != m_form && !m_form->isAncestorOf(w))) return false;
         if (m_keepEnterInMemo && isMemo(w, m_form)) return false;
-        // A Tab sent to the window moves the focus through Qt's own tab-order walk (skipping hidden,
-        // disabled and no-tab-focus controls, wrapping at the end), just as the Tab key does.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(w->window(), &tab);
+        // A panel of the form with a main button of its own (a chooser) takes Enter as that button.
+        QWidget* owner = roadOwner(m_form, w);
+        if (owner != m_form)
+            if (QAbstractButton* main = mainButton(owner)) {
+                if (main->isVisible() && main->isEnabled()) main->click();
+                return true;
+            }
+        // The same road as Tab (the order the eye reads), wrapping at the end.
+        if (QWidget* next = nextOnRoad(owner, w)) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 
@@ -96,6 +104,7 @@ void FocusNextOnEnter(QWidget* form, bool keepEnterInMemo) {
         return;
     }
     new EnterFilter(form, keepEnterInMemo);
+    TabFollowsRoad(form);
 }
 
 void FilterNumericKey(QLineEdit* box, NumericKeys mode) {

@@ -6,10 +6,10 @@
 
 namespace kelb::ui {
 
-// Enter/Return pressed in any control of the form is swallowed and the focus moves to the next control in
-// tab order, exactly as Tab would move it (Ctrl+Enter is left alone). With keepEnterInMemo a focused
-// QPlainTextEdit/QTextEdit keeps Enter, so that it starts a new line. Calling it again on the same form
-// changes only the memo mode.
+// Enter/Return pressed in any control of the form is swallowed and the focus moves to the next control on
+// the form's keyboard road (focusRoad), where Tab moves it too (Ctrl+Enter is left alone). With
+// keepEnterInMemo a focused QPlainTextEdit/QTextEdit keeps Enter, so that it starts a new line. Calling it
+// again on the same form changes only the memo mode.
 void FocusNextOnEnter(QWidget* form, bool keepEnterInMemo = false);
 
 enum class NumericKeys {

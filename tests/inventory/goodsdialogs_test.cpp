@@ -1,9 +1,11 @@
 // The goods dialogs both stock documents share: the warehouse's goods lists with their search and
 // category filters, the staging table and the line dialog's quantity check.
+#include "app/shell/bcxw.h"
 #include "inventory/bsby.h"
 #include "inventory/bsbyzjsp.h"
 #include "platform/core/clock.h"
 #include "tests/inventory/fixture.h"
+#include "tests/support/typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,43 @@ TEST_F(GoodsDialogs, StagedRowsCarryTheirRemarkAndDeletingRenumbers) {
               QStringList({"是否要删除该商品信息？", "是否要删除该商品信息？", "数量不是有效的数字！"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "备注"), QStringList({"二", "三"}));
     EXPECT_EQ(column(form->ADODS_tmpbsd, "序号"), QStringList({"1", "2"}));
+}
+
+// The keyboard: the loss form's header on to 保存; in the goods dialog Tab reads its panes and Esc is 取消
+// (with its question over staged rows); the line dialog's road is quantity, line remark, batch, then 确定,
+// and Esc is its 取消, staging nothing.
+TEST_F(GoodsDialogs, KeyboardRoadsAndEscOfTheLossFormAndItsDialogs) {
+    activate(form.get());
+    form->ComboBox1->setFocus();
+    EXPECT_EQ(keyRoad(*form, Qt::Key_Return, 5),
+              QStringList({"ComboBox1", "ComboBox2", "DateEdit1", "ComboBox3", "Edit1", "BitBtn3"}));
+    QStringList lineRoad;
+    bool asked = false;
+    modals.then<TbsbyzjspForm>([&](TbsbyzjspForm& d) {
+        modals.then<TbsbyxgspForm>([&](TbsbyxgspForm& l) {
+            lineRoad = keyRoad(l, Qt::Key_Return, 4);
+            QTest::keyClick(l.focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(l.isVisible());
+        });
+        doubleClickCell(d.DBGrid1, 0);
+        EXPECT_EQ(d.ADODS_tmpxzbsd.recordCount(), 0) << "Esc in the line dialog staged nothing";
+        modals.then<TbsbyxgspForm>([](TbsbyxgspForm& l) { click(l.BitBtn1); });
+        doubleClickCell(d.DBGrid1, 0);
+        ASSERT_EQ(d.ADODS_tmpxzbsd.recordCount(), 1);
+        modals.then<TbcxwForm>([&](TbcxwForm& q) {
+            asked = true;
+            click(q.BitBtn3); // 取消
+        });
+        QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.ADODS_tmpxzbsd.recordCount(), 1);
+        click(d.BitBtn4);
+    });
+    click(form->BitBtn1);
+    EXPECT_TRUE(asked) << "Esc over a staged row asks as 取消 does";
+    EXPECT_EQ(lineRoad, QStringList({"Edit1", "Edit3", "Edit2", "BitBtn1", "BitBtn2"}));
+    EXPECT_EQ(form->ADODS_tmpbsd.recordCount(), 1);
+    EXPECT_TRUE(modals.done());
 }
 
 // The quantity box takes what a stored number keeps exactly, to four places, and nothing below zero; each

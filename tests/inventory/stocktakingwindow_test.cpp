@@ -579,7 +579,7 @@ TEST_F(StocktakingWindow, TheCorrectionNamesEveryBatchThatVanished) {
 
 // --- The query tab ---
 
-TEST_F(StocktakingWindow, TheRadioButtonsFilterAndAClickShowsTheRowsLines) {
+TEST_F(StocktakingWindow, TheRadioButtonsFilterAndTheChosenRowShowsItsLines) {
     open();
     const QString first = countAndSave();
     chooseWarehouse(kPharmacy);
@@ -601,11 +601,13 @@ TEST_F(StocktakingWindow, TheRadioButtonsFilterAndAClickShowsTheRowsLines) {
     clickStocktaking(first);
     EXPECT_EQ(form->LabelShownNumber->text(), first);
     EXPECT_EQ(column(data().ADOQ_pdspxx, "产品批号"), QStringList({"B1", "C1"}));
-    // A keyboard move does not change the lines shown.
+    // A keyboard move shows the row moved to, as a click does.
     form->DBGrid3->setFocus();
     QTest::keyClick(form->DBGrid3, Qt::Key_Up);
     EXPECT_EQ(data().ADODS_pdd.text("盘点单号"), second);
-    EXPECT_EQ(form->LabelShownNumber->text(), first);
+    EXPECT_EQ(form->LabelShownNumber->text(), second);
+    EXPECT_EQ(form->LabelShownWarehouse->text(), kPharmacy);
+    EXPECT_EQ(column(data().ADOQ_pdspxx, "产品批号"), QStringList({"D1"}));
 }
 
 TEST_F(StocktakingWindow, ThePrintedSheetIsTheCurrentStocktakingWithItsLines) {

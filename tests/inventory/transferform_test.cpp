@@ -12,6 +12,7 @@
 #include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
 #include "tests/inventory/fixture.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -560,3 +561,40 @@ TEST_F(TransferForm, PrintingTheTransferBeingEntered) {
 }
 
 } // namespace
+
+// Enter and Tab walk the header as it reads (out warehouse, in warehouse, date, handler, remark) on to 保存,
+// then the buttons over the lines, the lines grid as one stop and 退出; the list tab goes from its dates to
+// 查询. Esc is the tab's 退出: over unsaved lines with the save question.
+TEST_F(TransferForm, TheKeyboardRoadAndEsc) {
+    open();
+    activate(form.get());
+    const QStringList header{"ComboBox1", "ComboBox2", "DateEdit1", "ComboBox3", "Edit1", "BitBtn3"};
+    EXPECT_EQ(keyRoad(*form, Qt::Key_Return, 5), header);
+    form->ComboBox1->setFocus();
+    EXPECT_EQ(keyRoad(*form, Qt::Key_Tab, 12),
+              header + QStringList({"BitBtn1", "SpeedButton8", "SpeedButton9", "SpeedButton10", "DBGrid1",
+                                    "BitBtn4", "ComboBox1"}));
+
+    form->PageControl1->setCurrentIndex(1);
+    form->DateEdit2->setFocus();
+    EXPECT_EQ(keyRoad(*form, Qt::Key_Return, 3),
+              QStringList({"DateEdit2", "DateEdit3", "BitBtn2", "SpeedButton2"}));
+    QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible()) << "Esc on the list tab is its 退出";
+
+    open();
+    activate(form.get());
+    fillHeader();
+    addLine(0, "2");
+    ASSERT_EQ(lines().recordCount(), 1);
+    QStringList asked;
+    modals.then<TbcxwForm>([&](TbcxwForm& q) {
+        asked << q.Label1->text();
+        click(q.BitBtn3); // 取消
+    });
+    QTest::keyClick(form->ComboBox1, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "取消 at the question keeps the form";
+    EXPECT_EQ(lines().recordCount(), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(modals.done());
+}

@@ -238,7 +238,23 @@ TEST_P(PaintGridCell, SelectedCellsGreenWithRedPlainTextOthersEdgedInOrange) {
     ds.setCurrentRow(1);
     grid->setCurrentIndex(grid->model()->index(1, 3)); // the price cell: a right-aligned number
     focus(c.focused);
-    const QImage img = grabViewport(*grid);
+    QImage img = grabViewport(*grid);
+    if (c.focused) {
+        // The focus adds its frame band at the viewport's edges and changes nothing else.
+        focus(false);
+        const QImage plain = grabViewport(*grid);
+        const int band = DataGrid::kFocusBand;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool inBand =
+                    x < band || y < band || x >= img.width() - band || y >= img.height() - band;
+                if (inBand)
+                    ASSERT_EQ(at(img, x, y), DataGrid::kFocusFrame) << x << "," << y;
+                else
+                    ASSERT_EQ(img.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+            }
+        img = plain;
+    }
 
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 5; ++col) {
@@ -351,6 +367,7 @@ TEST_F(GridFixture, CheckBoxColumnIsDrawnOverTheWholeCellAndAClickTogglesIt) {
     });
     ds.setCurrentRow(1);
     grid->setCurrentIndex(grid->model()->index(1, 1));
+    focus(false); // no focus frame over the cells
     QImage img = grabViewport(*grid);
 
     const QRect ticked = cell(0, 4), unticked = cell(1, 4), alsoTicked = cell(2, 4);
@@ -370,6 +387,7 @@ TEST_F(GridFixture, CheckBoxColumnIsDrawnOverTheWholeCellAndAClickTogglesIt) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, unticked.topLeft() + QPoint(3, 3));
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(ds.value("标记").toInt(), 1);
+    focus(false);
     img = grabViewport(*grid);
     EXPECT_EQ(at(img, unticked.left(), unticked.top()), kGreen);
     EXPECT_TRUE(inkOf(img, unticked, kRed).isNull()) << "the value's text is covered by the box";
@@ -555,6 +573,63 @@ TEST_F(GridFixture, AClickOnACellMovesTheCursorFirstThenReportsTheCell) {
                       QPoint(cell(5, 1).center().x(), cell(5, 1).bottom() + 30));
     EXPECT_EQ(seen.size(), 2);
     EXPECT_EQ(ds.currentRow(), 4);
+}
+
+// What a list shows of its current row follows rowChosen: a click on a cell and a keyboard move report the
+// row; a move of the dataset's cursor by the program does not.
+TEST_F(GridFixture, TheOperatorChoosesARowByClickOrKeyboard) {
+    QSignalSpy chosen(grid, &DataGrid::rowChosen);
+    ds.setCurrentRow(2);
+    EXPECT_EQ(chosen.count(), 0) << "the program's move is not the operator's choice";
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(4, 2).center());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last()[0].toInt(), 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(4, 1).center());
+    EXPECT_EQ(chosen.count(), 2) << "a click on the current row chooses it again";
+
+    focus(true);
+    QTest::keyClick(grid, Qt::Key_Up);
+    ASSERT_EQ(chosen.count(), 3);
+    EXPECT_EQ(chosen.last()[0].toInt(), 3);
+    EXPECT_EQ(ds.currentRow(), 3) << "the dataset's cursor has moved before the choice is reported";
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(chosen.last()[0].toInt(), 0);
+    QTest::keyClick(grid, Qt::Key_Up); // already at the top: no move, no choice
+    EXPECT_EQ(chosen.count(), 4);
+    QTest::keyClick(grid, Qt::Key_Right); // another column of the same row
+    EXPECT_EQ(chosen.count(), 4);
+}
+
+// A grid is one Tab stop: Tab enters it and the next Tab leaves it, the current row stays; while it has the
+// focus a frame is drawn over its border, outside the cells.
+TEST_F(GridFixture, TabEntersAndLeavesTheGridWhichShowsItsFocus) {
+    auto* before = new QLineEdit(&window);
+    static_cast<QVBoxLayout*>(window.layout())->insertWidget(0, before);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, other);
+    ds.setCurrentRow(1);
+    QApplication::processEvents();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(ds.currentRow(), 1);
+    const QImage focused = grid->grab().toImage();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus()) << "one Tab leaves the grid";
+    EXPECT_EQ(ds.currentRow(), 1) << "Tab did not walk the cells";
+    const QImage unfocused = grid->grab().toImage();
+    const QPoint edges[] = {{grid->width() / 2, 0},
+                            {0, grid->height() / 2},
+                            {grid->width() - 1, grid->height() / 2},
+                            {grid->width() / 2, grid->height() - 1}};
+    for (const QPoint& p : edges) {
+        EXPECT_EQ(QColor(focused.pixel(p)), DataGrid::kFocusFrame) << p.x() << "," << p.y();
+        EXPECT_NE(QColor(unfocused.pixel(p)), DataGrid::kFocusFrame) << p.x() << "," << p.y();
+    }
+    QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.currentRow(), 2) << "the arrows move the current row";
 }
 
 TEST_F(GridFixture, NothingIsEditedInPlace) {

@@ -1,9 +1,14 @@
 #include "platform/ui/keys.h"
 
+#include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,7 +64,7 @@ struct EnterForm : ::testing::Test {
 
 } // namespace
 
-TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
+TEST_F(EnterForm, EnterIsSwallowedAndMovesInTheOrderTheEyeReads) {
     auto* e1 = addTo<QLineEdit>(dlg, "e1");
     auto* e2 = addTo<QLineEdit>(dlg, "e2");
     auto* off = addTo<QLineEdit>(dlg, "off");
@@ -67,12 +72,11 @@ TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
     off->setEnabled(false);
     ok->setDefault(true);
     FocusNextOnEnter(&dlg);
-    auto* late = addTo<QLineEdit>(dlg, "late"); // added after the rule was installed
-    // A tab order that differs from the creation order.
-    QWidget::setTabOrder(e1, late);
-    QWidget::setTabOrder(late, off);
-    QWidget::setTabOrder(off, e2);
-    QWidget::setTabOrder(e2, ok);
+    auto* late = addTo<QLineEdit>(dlg, "late"); // added after the rule was installed, below the button
+    // A Qt tab order that differs from what the eye reads: it is not the road.
+    QWidget::setTabOrder(e2, late);
+    QWidget::setTabOrder(late, e1);
+    QWidget::setTabOrder(e1, ok);
 
     QSignalSpy ret1(e1, &QLineEdit::returnPressed), retLate(late, &QLineEdit::returnPressed),
         ret2(e2, &QLineEdit::returnPressed), clicked(ok, &QPushButton::clicked);
@@ -80,17 +84,114 @@ TEST_F(EnterForm, EnterIsSwallowedAndMovesThroughTheTabOrder) {
     e1->setFocus();
     ASSERT_EQ(focusName(), "e1");
 
+    // The boxes top to bottom (the disabled one skipped), then the button, wrapping round.
     pressEnter(e1);
-    EXPECT_EQ(focusName(), "late");
-    pressEnter(late, Qt::Key_Enter); // the keypad key too; the disabled box is skipped as Tab skips it
     EXPECT_EQ(focusName(), "e2");
-    pressEnter(e2);
+    pressEnter(e2, Qt::Key_Enter); // the keypad key too
+    EXPECT_EQ(focusName(), "late");
+    pressEnter(late);
     EXPECT_EQ(focusName(), "ok");
     pressEnter(ok); // even the default button does not see it: the focus wraps round
     EXPECT_EQ(focusName(), "e1");
 
     EXPECT_EQ(ret1.count() + retLate.count() + ret2.count(), 0) << "no box saw a Return";
     EXPECT_EQ(clicked.count(), 0) << "nor did the default button";
+
+    // Tab and Shift+Tab walk the same road.
+    QStringList tabs{focusName()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabs << focusName();
+    }
+    EXPECT_EQ(tabs, QStringList({"e1", "e2", "late", "ok", "e1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "ok");
+}
+
+// Reading order over a grid of boxes laid out column by column: row by row, left to right; the main button
+// comes right after the last box, the other buttons after it.
+TEST(KeyRoad, BoxesInReadingOrderThenTheMainButtonThenTheRest) {
+    QDialog dlg;
+    auto* grid = new QGridLayout(&dlg);
+    const auto box = [&](const char* name, int row, int column) {
+        auto* e = new QLineEdit(&dlg);
+        e->setObjectName(name);
+        grid->addWidget(e, row, column);
+        return e;
+    };
+    auto* more = new QPushButton("更多", &dlg);
+    more->setObjectName("more");
+    grid->addWidget(more, 0, 2);
+    box("b", 1, 0);
+    box("a", 0, 0);
+    box("d", 1, 1);
+    box("c", 0, 1);
+    auto* ok = new QPushButton("确定", &dlg);
+    ok->setObjectName("ok");
+    auto* cancel = new QPushButton("取消", &dlg);
+    cancel->setObjectName("cancel");
+    grid->addWidget(cancel, 2, 0);
+    grid->addWidget(ok, 2, 1);
+    kelb::ui::SetMainButton(&dlg, ok);
+    showActive(dlg);
+    QStringList names;
+    for (QWidget* w : kelb::ui::focusRoad(&dlg))
+        names << w->objectName();
+    EXPECT_EQ(names, QStringList({"a", "c", "b", "d", "ok", "more", "cancel"}));
+    EXPECT_EQ(kelb::ui::firstInput(&dlg)->objectName(), "a");
+}
+
+// Esc presses the window's own way out (so its question is asked), the one shown of several; nothing while
+// none is shown; a panel with a way out of its own takes Esc, Enter and Tab while the focus is in it.
+TEST(KeyRoad, EscPressesTheWayOutOfTheWindowOrOfThePanelWithTheFocus) {
+    QDialog dlg;
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* box = new QLineEdit(&dlg);
+    auto* quitA = new QPushButton("退出", &dlg);
+    auto* quitB = new QPushButton("退出", &dlg);
+    auto* panel = new QFrame(&dlg);
+    auto* inPanel = new QLineEdit(panel);
+    auto* take = new QPushButton("确定", panel);
+    auto* drop = new QPushButton("取消", panel);
+    auto* panelLayout = new QVBoxLayout(panel);
+    for (QWidget* w :
+         {static_cast<QWidget*>(inPanel), static_cast<QWidget*>(take), static_cast<QWidget*>(drop)})
+        panelLayout->addWidget(w);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(quitA), static_cast<QWidget*>(quitB),
+                       static_cast<QWidget*>(panel)})
+        layout->addWidget(w);
+    kelb::ui::FocusNextOnEnter(&dlg);
+    kelb::ui::EscapePresses(&dlg, quitA);
+    kelb::ui::EscapePresses(&dlg, quitB);
+    kelb::ui::EscapePresses(panel, drop);
+    kelb::ui::SetMainButton(panel, take);
+    QSignalSpy a(quitA, &QPushButton::clicked), b(quitB, &QPushButton::clicked),
+        taken(take, &QPushButton::clicked), dropped(drop, &QPushButton::clicked);
+    QObject::connect(quitA, &QPushButton::clicked, &dlg, [&] { box->setText("asked"); }); // keeps the dialog
+    showActive(dlg);
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(a.count(), 1);
+    EXPECT_TRUE(dlg.isVisible()) << "Esc did what the button does, not Qt's own reject";
+    quitA->hide();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(b.count(), 1) << "the way out that is shown";
+    quitB->setEnabled(false);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible()) << "no way out shown: Esc does nothing";
+
+    inPanel->setFocus();
+    QTest::keyClick(inPanel, Qt::Key_Escape);
+    EXPECT_EQ(dropped.count(), 1);
+    QTest::keyClick(inPanel, Qt::Key_Return);
+    EXPECT_EQ(taken.count(), 1) << "Enter in the panel is its main button";
+    QTest::keyClick(inPanel, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), take) << "Tab stays on the panel's road";
+    QTest::keyClick(take, Qt::Key_Tab);
+    QTest::keyClick(drop, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), inPanel);
+    EXPECT_EQ(a.count() + b.count(), 2);
 }
 
 TEST_F(EnterForm, OnlyTheFormWithTheRuleIsAffected) {

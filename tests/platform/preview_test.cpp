@@ -232,6 +232,16 @@ TEST_F(PreviewTest, TwoPreviewsWorkAndCloseIndependently) {
     EXPECT_TRUE(second.isNull());
 }
 
+TEST_F(PreviewTest, EscClosesThePreviewAsItsCloseButtonDoes) {
+    open(3);
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && preview->isAncestorOf(focused) ? focused : preview.data(), Qt::Key_Escape);
+    processDeletes();
+    EXPECT_TRUE(preview.isNull());
+}
+
 TEST_F(PreviewTest, PrinterSetupUsesTheModalRunnerAndPrintPrintsEveryPage) {
     open(3);
     QPrinter* shownFor = nullptr;

@@ -257,7 +257,7 @@ TEST_F(PurchaseQuery, SearchTextIsTakenLiterally) {
     EXPECT_EQ(column(form->ADOQ_jhdhzmx, "单据号"), QStringList{"CJ2612200001"});
 }
 
-TEST_F(PurchaseQuery, OnlyAClickOnTheDocumentListChangesTheLinesBelow) {
+TEST_F(PurchaseQuery, TheLinesBelowFollowTheDocumentListByMouseAndKeyboard) {
     click(form->BitBtn2);
     clickCell(form->DBGrid1, 2);
     EXPECT_EQ(form->Label4->text(), "CJ2612010001    华东医药");
@@ -265,6 +265,9 @@ TEST_F(PurchaseQuery, OnlyAClickOnTheDocumentListChangesTheLinesBelow) {
     form->DBGrid1->setFocus();
     QTest::keyClick(form->DBGrid1, Qt::Key_Up);
     EXPECT_EQ(form->ADOQ_yshjhd.currentRow(), 1);
+    EXPECT_EQ(form->Label4->text(), "CJ2612100001    华东医药二厂");
+    EXPECT_EQ(column(form->ADOQ_djmxdjh, "商品编号"), QStringList({"Y001"}));
+    QTest::keyClick(form->DBGrid1, Qt::Key_Down);
     EXPECT_EQ(form->Label4->text(), "CJ2612010001    华东医药");
     EXPECT_EQ(column(form->ADOQ_djmxdjh, "商品编号"), QStringList({"Y001", "Y002"}));
 }

@@ -2,6 +2,7 @@
 // in its order, the category chooser, the five sale prices and the pick-list editor.
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/skin.h"
+#include "reference/categorytree.h"
 #include "reference/spjbxx.h"
 #include "reference/spjbxxs.h"
 #include "reference/spsjlb.h"
@@ -133,7 +134,7 @@ TEST_F(GoodsDialog, TheChooserButtonsStandOutsideTheEnterOrderAndAShortcutPresse
             EXPECT_TRUE(b->text().isEmpty());
             EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
         }
-        EXPECT_EQ(d.SpeedButton5->toolTip(), "选择所属类别");
+        EXPECT_EQ(d.SpeedButton5->toolTip(), "选择所属类别（Ctrl+Enter）");
         // Enter from box to box: one press per box, never a stop on a button beside one.
         auto focusedName = [&d] {
             QWidget* f = d.focusWidget();
@@ -520,6 +521,74 @@ TEST_F(GoodsDialog, TheFivePricesAreCreatedChangedAndPicked) {
         db.scalar("select [售价] from [商品售价] where [商品编号]='0200' and [售价列表]='会员价'").toDouble(),
         15.5);
     EXPECT_EQ(db.scalar("select count(*) from [商品信息] where [商品编号]='0200'").toInt(), 0);
+}
+
+// --- By keyboard alone ---
+
+namespace {
+QString focusedBox(QWidget& window) {
+    QWidget* f = window.focusWidget();
+    if (f && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+    return f ? f->objectName() : QString();
+}
+
+// Enter from box to box until the focus stands in `name` (at most `limit` presses).
+void enterUntil(QWidget& window, const QString& name, int limit = 16) {
+    for (int i = 0; i < limit && focusedBox(window) != name; ++i)
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(focusedBox(window), name);
+}
+} // namespace
+
+// A new goods item typed and saved without the mouse: Ctrl+Enter opens the category chooser with its tree in
+// the focus, the arrows walk it and Enter takes the leaf; the unit list picks by arrow and by its pick list,
+// where the row moved to is what 确定 picks; Enter reaches 确定 and Space presses it.
+TEST_F(GoodsDialog, ANewItemIsSavedByKeyboardAlone) {
+    addWith([&](TspxxszsForm& d) {
+        ASSERT_EQ(focusedBox(d), "Edit2") << "the first box that takes typing";
+        QTest::keyClick(d.Edit2, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focusedBox(d), "Edit1") << "the category box above it";
+        QTest::keyClick(d.Edit1, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(d.Panel1->isVisible());
+        reference::CategoryTree* tree = d.Panel1->TreeView1;
+        ASSERT_EQ(d.focusWidget(), tree) << "the tree takes the focus";
+        // Enter on a category with sub-categories takes nothing; the arrows go down to 维生素.
+        for (int i = 0; i < 12 && tree->currentItem()->text(0) != "维生素"; ++i)
+            QTest::keyClick(tree, tree->currentItem()->childCount() && !tree->currentItem()->isExpanded()
+                                      ? Qt::Key_Right
+                                      : Qt::Key_Down);
+        ASSERT_EQ(tree->currentItem()->text(0), "维生素");
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_FALSE(d.Panel1->isVisible());
+        EXPECT_EQ(d.Edit1->text(), "维生素");
+        EXPECT_EQ(focusedBox(d), "Edit1") << "the focus is back in the category box";
+
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        ASSERT_EQ(focusedBox(d), "Edit2");
+        QTest::keyClick(d.Edit2, Qt::Key_Return);
+        typeInto(d.Edit3, "维生素B");
+        enterUntil(d, "ComboBox3");
+        // The unit list: the pick list opened by Ctrl+Enter, a row moved to by the arrows, then 确定.
+        modals.then<TspjbxxForm>([&](TspjbxxForm& e) {
+            e.DBGrid1->setFocus();
+            QTest::keyClick(e.DBGrid1, Qt::Key_Down);
+            EXPECT_EQ(e.PickedValue, e.DBGrid1->dataset()->text("单位"));
+            const QString moved = e.PickedValue;
+            for (int i = 0; i < 5 && e.focusWidget() != e.SpeedButton3; ++i)
+                QTest::keyClick(e.focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(e.focusWidget(), e.SpeedButton3) << "Tab leaves the grid and reaches 确定";
+            EXPECT_EQ(e.PickedValue, moved) << "Tab moved no row";
+            QTest::keyClick(e.SpeedButton3, Qt::Key_Space);
+        });
+        QTest::keyClick(d.ComboBox3, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(d.ComboBox3->currentText(), "瓶") << "the second unit, moved to by the arrow";
+
+        enterUntil(d, "BitBtn1");
+        QTest::keyClick(d.BitBtn1, Qt::Key_Space);
+    });
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().toStdString();
+    EXPECT_EQ(db.scalar("select [类别编号] from [商品信息] where [商品名称]='维生素B'").toInt(), cat.vitamin);
+    EXPECT_EQ(db.scalar("select [单位] from [商品信息] where [商品名称]='维生素B'").toString(), "瓶");
 }
 
 // --- The pick-list editor ---

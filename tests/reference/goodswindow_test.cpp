@@ -151,14 +151,17 @@ TEST_F(GoodsWindow, AddingCategoriesUnderTheRootAndUnderASubCategory) {
     EXPECT_TRUE(codes().isEmpty());
 }
 
-TEST_F(GoodsWindow, ANameIsRequiredAndNothingHappensWithoutASelectedNode) {
+TEST_F(GoodsWindow, ANameIsRequiredAndANewCategoryNeedsASelectedNode) {
     addCatalogue(db);
     open();
-    click(form->BitBtn1); // nothing selected: no dialog
+    click(form->BitBtn1); // nothing selected: no dialog, and the operator reads what to do
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last(), "请先在左边的类别树中选择一个类别，新类别将加在它的下面。");
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Information);
     click(form->BitBtn2);
     click(form->BitBtn3);
     EXPECT_EQ(modals.shownCount(), 0);
-    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().size(), 1u) << "renaming and deleting without a node do nothing";
 
     select("西药");
     modals.then<TeditlbForm>([&](TeditlbForm& d) {

@@ -160,7 +160,7 @@ void expectPartnerChooser(QPushButton* button, QLineEdit* box, const QString& hi
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_TRUE(button->text().isEmpty());
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(button->toolTip(), hint);
+    EXPECT_EQ(button->toolTip(), hint + "（Ctrl+Enter）") << "the tooltip names the key";
     QWidget* window = box->window();
     if (!next.isEmpty()) {
         box->setFocus();
@@ -198,11 +198,11 @@ TEST_F(WindowFocus, PartnerChoosersStandOutsideTheEnterOrder) {
         expectPartnerChooser<TxzkhForm>(form.SpeedButton1, form.Edit1, "选择客户", "ComboBox1", modals);
     }
     {
-        // Enter has no meaning in the customer-return form.
+        // The customer-return header too: Enter moves from the customer to the warehouse.
         TgkthForm form;
         form.prepare();
         form.show();
-        expectPartnerChooser<TxzkhForm>(form.SpeedButton1, form.Edit1, "选择客户", {}, modals);
+        expectPartnerChooser<TxzkhForm>(form.SpeedButton1, form.Edit1, "选择客户", "ComboBox1", modals);
     }
     modals.then<TcgdjcxForm>([&](TcgdjcxForm& f) {
         modals.then<TcgthgjcxForm>([&](TcgthgjcxForm& d) {

@@ -31,4 +31,22 @@ inline void type(QLineEdit* box, const QString& text) {
     }
 }
 
+// The named control that holds the window's focus: the inner line edit of a date or combo box is named by
+// its box.
+inline QString focusName(QWidget& window) {
+    for (QWidget* w = window.focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty()) return w->objectName();
+    return QStringLiteral("(none)");
+}
+
+// The keyboard road: where the focus stands, then after each of `presses` presses of `key` (Enter, Tab).
+inline QStringList keyRoad(QWidget& window, Qt::Key key, int presses) {
+    QStringList seen{focusName(window)};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window.focusWidget(), key);
+        seen << focusName(window);
+    }
+    return seen;
+}
+
 } // namespace kelb::test
