@@ -172,6 +172,8 @@ Statement::~Statement() {
 
 void Statement::bind(const Params& params) {
     sqlite3_clear_bindings(m_stmt);
+    m_started = false;
+    if (m_conn.m_recorder) m_bound = params;
     const std::vector<QString>& names = m_prepared.paramNames;
     for (int i = 0; i < int(names.size()); ++i) {
         const auto it = params.constFind(names[i]);
@@ -217,6 +219,10 @@ void Statement::bind(const Params& params) {
 }
 
 bool Statement::next() {
+    if (!m_started) {
+        m_started = true;
+        if (m_conn.m_recorder) m_conn.m_recorder(m_sql, m_bound);
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

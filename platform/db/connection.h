@@ -99,6 +99,8 @@ public:
 private:
     Connection& m_conn;
     QString m_sql;
+    Params m_bound;         // kept only while the connection records its statements
+    bool m_started = false; // stepped since the last bind or reset
     detail::Prepared m_prepared;
     sqlite3_stmt* m_stmt = nullptr; // m_prepared.stmt
     quint64 m_generation = 0;       // of the connection's open it was prepared on
@@ -138,6 +140,11 @@ public:
     // Prepared statements held idle in the cache, for tests.
     int cachedStatements() const { return int(m_cache.size()); }
 
+    // Hands every statement this connection runs to fn just before its first step, with the values bound
+    // to it: for benchmarks that replay a road's statements raw through the engine. Empty fn: no more.
+    using StatementRecorder = std::function<void(const QString& sql, const Params& params)>;
+    void setStatementRecorder(StatementRecorder fn) { m_recorder = std::move(fn); }
+
     // Consistent encrypted copy of the open database into a new file (same key), for backups and compaction:
     // written as target + ".part" (a leftover of that name and its journal is removed first), owner-only,
     // and renamed over target when complete.
@@ -167,6 +174,7 @@ private:
     std::unordered_map<QString, detail::Prepared> m_cache;
     quint64 m_generation = 0; // counts opens, so a statement outliving its open is not cached again
     bool m_failed = false;    // a nested block failed: the outer transaction must not commit
+    StatementRecorder m_recorder;
     QString m_file;
     QString m_key; // kept for compaction, which writes the copy under the same key
     QString m_journalModeAtOpen;

@@ -298,3 +298,24 @@ TEST_F(Db, AReadOnlyFileOrFolderSaysSoInChineseAndChangesNothing) {
         EXPECT_EQ(names(rw), "kept");
     }
 }
+
+TEST_F(Db, ARecorderSeesEachRunWithItsValuesOnce) {
+    std::vector<std::pair<QString, kelb::db::Params>> seen;
+    conn.setStatementRecorder(
+        [&](const QString& sql, const kelb::db::Params& p) { seen.emplace_back(sql, p); });
+    conn.transaction([&] {
+        for (const char* n : {"a", "b"})
+            conn.exec("insert into t (name) values (:n)", {{"n", n}});
+    });
+    Statement st(conn, "select name from t order by id");
+    while (st.next()) {
+    }
+    conn.setStatementRecorder({});
+    conn.exec("delete from t");
+    ASSERT_EQ(seen.size(), 5u) << "begin, two inserts, commit, one select however many rows it steps";
+    EXPECT_EQ(seen[0].first, "begin immediate");
+    EXPECT_EQ(seen[1].second.value("n").toString(), "a");
+    EXPECT_EQ(seen[2].second.value("n").toString(), "b");
+    EXPECT_EQ(seen[3].first, "commit");
+    EXPECT_EQ(seen[4].first, "select name from t order by id");
+}
