@@ -25,7 +25,9 @@ constexpr size_t kCacheLimit = 400;
 // The engine's error as the exception this layer throws, with the result code for callers and tests.
 DbError engineError(sqlite3* db, int rc) {
     const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return DbError(engineErrorMessage(rc, text), rc & 0xff);
+    bool explained = false;
+    const QString message = engineErrorMessage(rc, text, &explained);
+    return DbError(message, rc & 0xff, explained);
 }
 
 QString shown(const QString& file) {
@@ -52,7 +54,8 @@ struct Descriptor {
 }
 } // namespace
 
-QString engineErrorMessage(int rc, const QString& engineText) {
+QString engineErrorMessage(int rc, const QString& engineText, bool* explained) {
+    if (explained) *explained = false;
     QString sentence;
     switch (rc & 0xff) {
     case SQLITE_FULL:
@@ -73,6 +76,7 @@ QString engineErrorMessage(int rc, const QString& engineText) {
     default:
         return engineText;
     }
+    if (explained) *explained = true;
     return engineText.isEmpty() ? sentence
                                 : sentence + QStringLiteral("\n（") + engineText + QStringLiteral("）");
 }
@@ -490,7 +494,7 @@ void Connection::transaction(const std::function<void()>& fn) {
     }
     if (m_failed) {
         rollback();
-        throw DbError(QStringLiteral("操作中的一步失败，整个操作已撤销，数据未被修改。"));
+        throw DbError(QStringLiteral("操作中的一步失败，整个操作已撤销，数据未被修改。"), 0, true);
     }
     m_depth = 0;
     try {

@@ -24,18 +24,23 @@ using Params = QVariantMap;
 // code (SQLITE_FULL etc.), 0 for errors of our own.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+    explicit DbError(const QString& message, int code = 0, bool explained = false)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
+          m_explained(explained) {}
     const QString& message() const { return m_message; }
     int code() const { return m_code; }
+    // The message is such a sentence: it already tells the operator what happened and that nothing changed.
+    bool explained() const { return m_explained; }
 
 private:
     QString m_message;
     int m_code = 0;
+    bool m_explained = false;
 };
 
-// The message of a DbError for the engine's result code `rc` (extended codes are accepted) and its own text.
-QString engineErrorMessage(int rc, const QString& engineText);
+// The message of a DbError for the engine's result code `rc` (extended codes are accepted) and its own text;
+// `explained` tells whether it is one of the Chinese sentences.
+QString engineErrorMessage(int rc, const QString& engineText, bool* explained = nullptr);
 
 class Connection;
 
