@@ -97,27 +97,62 @@ inline std::vector<KeptRows::Scope> documentScopes(const QStringList& registers,
     return scopes;
 }
 
-// One document save of `lines` on `header`'s day, timed beside its statements replayed raw: `stage`
-// (untimed, may be empty) prepares a run, `save` is the road; all they write is put back after each run.
-inline void documentSaveRoad(benchmark::State& state, db::Connection& conn,
-                             const std::vector<documents::DocumentLine>& lines,
-                             const documents::DocumentHeader& header, const QStringList& registers,
-                             bool customerSide, const std::function<void()>& stage,
-                             const std::function<void()>& save) {
-    KeptRows kept(
-        conn, goodsOf(lines),
-        documentScopes(registers, customerSide ? "客户" : "供货商", customerSide ? "客户名称" : "供货商名称"),
-        {{"day", header.date.toString(Qt::ISODate)},
-         {"source", header.sourceNumber},
-         {"partner", header.partner}});
+// Where one side's save benchmarks write: a warehouse, a day that holds no generated document, a partner.
+struct BenchSide {
+    QString warehouse;
+    QDate day;
+    QString partner;
+    bool customerSide;
+};
+
+// A road over the documents of a side: state.range(0) lines (outgoing: from batches that hold them) under
+// the header owingTenHeader gives. `stage` (untimed, may be empty) runs before each run and may give a
+// document number (a pending order to act on); `act` is the road, timed beside its statements replayed
+// raw. Everything either writes is put back after each run.
+using DocumentStep = std::function<void(db::Connection&, const std::vector<documents::DocumentLine>&,
+                                        const documents::DocumentHeader&, QString& number)>;
+inline void documentRoad(benchmark::State& state, const BenchSide& side, bool outgoing,
+                         const QStringList& registers, const DocumentStep& stage, const DocumentStep& act) {
+    db::Connection& conn = openScale("documents").mainADOC;
+    const auto lines = benchLines(conn, side.warehouse, int(state.range(0)), outgoing);
+    const documents::DocumentHeader header = owingTenHeader(lines, side.day, side.partner, side.warehouse);
+    KeptRows kept(conn, goodsOf(lines),
+                  documentScopes(registers, side.customerSide ? "客户" : "供货商",
+                                 side.customerSide ? "客户名称" : "供货商名称"),
+                  {{"day", header.date.toString(Qt::ISODate)},
+                   {"source", header.sourceNumber},
+                   {"partner", header.partner}});
+    QString number;
     measureSave(
-        state, conn, save,
+        state, conn, [&] { act(conn, lines, header, number); },
         [&] {
             kept.keep();
-            if (stage) stage();
+            if (stage) stage(conn, lines, header, number);
         },
         [&] { kept.restore(); });
     state.counters["lines"] = double(lines.size());
+}
+
+// Saving a document of `kind`.
+inline void saveDocumentRoad(benchmark::State& state, const BenchSide& side, documents::DocumentKind kind,
+                             bool outgoing, const QStringList& registers) {
+    documentRoad(state, side, outgoing, registers, {},
+                 [kind](db::Connection& conn, const auto& lines, const auto& header, QString&) {
+                     documents::SaveDocument(conn, kind, header, lines);
+                 });
+}
+
+// Auditing a pending order of `pendingKind`, saved untimed before each run.
+inline void auditOrderRoad(benchmark::State& state, const BenchSide& side,
+                           documents::DocumentKind pendingKind, bool outgoing, const QStringList& registers) {
+    documentRoad(
+        state, side, outgoing, registers,
+        [pendingKind](db::Connection& conn, const auto& lines, const auto& header, QString& number) {
+            number = documents::SaveDocument(conn, pendingKind, header, lines);
+        },
+        [](db::Connection& conn, const auto&, const auto& header, QString& number) {
+            documents::AuditPendingOrder(conn, number, header.paid, header.debt, Decimal());
+        });
 }
 
 enum class QueryView { Documents, Summary, Lines };

@@ -17,52 +17,34 @@ using namespace kelb::documents;
 namespace {
 
 const QString kWarehouse = QStringLiteral("仓库1");
+const bench::BenchSide kSide{kWarehouse, QDate(2030, 6, 1), QStringLiteral("供货商1"), false};
 const QStringList kPurchaseRegisters{"进货单号"};
-
-DocumentHeader headerFor(const std::vector<DocumentLine>& lines) {
-    return bench::owingTenHeader(lines, QDate(2030, 6, 1), QStringLiteral("供货商1"), kWarehouse);
-}
 
 // Saving an audited purchase: register row, lines, header, balance and three stock steps a line.
 void BM_SavePurchase(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), false);
-    const DocumentHeader h = headerFor(lines);
-    bench::documentSaveRoad(state, conn, lines, h, kPurchaseRegisters, false, {},
-                            [&] { SaveDocument(conn, DocumentKind::Purchase, h, lines); });
+    bench::saveDocumentRoad(state, kSide, DocumentKind::Purchase, false, kPurchaseRegisters);
 }
 
-// Auditing a pending order (saved untimed before each run): balance, header and its lines posted.
+// Auditing a pending order: balance, header and its lines posted.
 void BM_AuditPendingPurchase(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), false);
-    const DocumentHeader h = headerFor(lines);
-    QString number;
-    bench::documentSaveRoad(
-        state, conn, lines, h, kPurchaseRegisters, false,
-        [&] { number = SaveDocument(conn, DocumentKind::PendingPurchase, h, lines); },
-        [&] { AuditPendingOrder(conn, number, h.paid, h.debt, Decimal()); });
+    bench::auditOrderRoad(state, kSide, DocumentKind::PendingPurchase, false, kPurchaseRegisters);
 }
 
 // Adding lines to a pending order of one line: the lines, the order's amounts recomputed.
 void BM_AddPendingPurchaseLines(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), false);
-    const DocumentHeader h = headerFor(lines);
-    QString number;
-    bench::documentSaveRoad(
-        state, conn, lines, h, kPurchaseRegisters, false,
-        [&] { number = SaveDocument(conn, DocumentKind::PendingPurchase, h, {lines.front()}); },
-        [&] { AddPendingOrderLines(conn, number, lines); });
+    bench::documentRoad(
+        state, kSide, false, kPurchaseRegisters,
+        [](db::Connection& conn, const auto& lines, const auto& header, QString& number) {
+            number = SaveDocument(conn, DocumentKind::PendingPurchase, header, {lines.front()});
+        },
+        [](db::Connection& conn, const auto& lines, const auto&, QString& number) {
+            AddPendingOrderLines(conn, number, lines);
+        });
 }
 
 // Returning goods to the supplier from batches that hold them: the batch checks, then as a purchase.
 void BM_SavePurchaseReturn(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), true);
-    const DocumentHeader h = headerFor(lines);
-    bench::documentSaveRoad(state, conn, lines, h, {"退货单号"}, false, {},
-                            [&] { SaveDocument(conn, DocumentKind::PurchaseReturn, h, lines); });
+    bench::saveDocumentRoad(state, kSide, DocumentKind::PurchaseReturn, true, {"退货单号"});
 }
 
 const bench::ListedPrice kPrice{QStringLiteral("[最近进价]"), QStringLiteral("[参考进价]")};

@@ -21,40 +21,22 @@ namespace {
 
 const QString kWarehouse = QStringLiteral("仓库1");
 
+const bench::BenchSide kSide{kWarehouse, QDate(2030, 6, 2), QStringLiteral("客户1"), true};
 const QStringList kSaleRegisters{"销售单号"};
-
-DocumentHeader headerFor(const std::vector<DocumentLine>& lines) {
-    return bench::owingTenHeader(lines, QDate(2030, 6, 2), QStringLiteral("客户1"), kWarehouse);
-}
 
 // Saving an audited sale: register row, lines, header, receivable and three stock steps a line.
 void BM_SaveSale(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), true);
-    const DocumentHeader h = headerFor(lines);
-    bench::documentSaveRoad(state, conn, lines, h, kSaleRegisters, true, {},
-                            [&] { SaveDocument(conn, DocumentKind::Sale, h, lines); });
+    bench::saveDocumentRoad(state, kSide, DocumentKind::Sale, true, kSaleRegisters);
 }
 
-// Auditing a pending sale order (saved untimed before each run).
+// Auditing a pending sale order.
 void BM_AuditPendingSale(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), true);
-    const DocumentHeader h = headerFor(lines);
-    QString number;
-    bench::documentSaveRoad(
-        state, conn, lines, h, kSaleRegisters, true,
-        [&] { number = SaveDocument(conn, DocumentKind::PendingSale, h, lines); },
-        [&] { AuditPendingOrder(conn, number, h.paid, h.debt, Decimal()); });
+    bench::auditOrderRoad(state, kSide, DocumentKind::PendingSale, true, kSaleRegisters);
 }
 
 // Taking goods back from a customer into the batches they left.
 void BM_SaveCustomerReturn(benchmark::State& state) {
-    db::Connection& conn = bench::openScale("documents").mainADOC;
-    const auto lines = bench::benchLines(conn, kWarehouse, int(state.range(0)), true);
-    const DocumentHeader h = headerFor(lines);
-    bench::documentSaveRoad(state, conn, lines, h, {"销售退货单号"}, true, {},
-                            [&] { SaveDocument(conn, DocumentKind::CustomerReturn, h, lines); });
+    bench::saveDocumentRoad(state, kSide, DocumentKind::CustomerReturn, true, {"销售退货单号"});
 }
 
 // The batch a new sale line is offered: the warehouse's batch of the goods item that expires first among

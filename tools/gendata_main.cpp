@@ -1,7 +1,7 @@
 // kelb-gendata: fills the database of the program's folder (KELB_HOME) with synthetic data for benchmarks.
 // Usage: kelb-gendata small|tenth|large|documents
-#include "platform/core/instancelock.h"
 #include "platform/core/installation.h"
+#include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "tools/gendata.h"
 
