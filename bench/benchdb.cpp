@@ -112,7 +112,8 @@ double statusMiB(const QByteArray& key) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 } // namespace
@@ -122,8 +123,12 @@ QString mainScale() {
     return name.isEmpty() ? QStringLiteral("large") : name;
 }
 
-double peakMemoryMiB() { return statusMiB("VmHWM:"); }
-double currentMemoryMiB() { return statusMiB("VmRSS:"); }
+double peakMemoryMiB() {
+    return statusMiB("VmHWM:");
+}
+double currentMemoryMiB() {
+    return statusMiB("VmRSS:");
+}
 
 bool resetPeakMemory() {
     QFile f("/proc/self/clear_refs");
@@ -145,6 +150,76 @@ int runBenchmarks(int argc, char** argv, App app) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+namespace {
+QString quoted(const QString& name) {
+    return "[" + name + "]";
+}
+} // namespace
+
+KeptRows::KeptRows(db::Connection& conn, const QStringList& goodsCodes, std::vector<Scope> scopes,
+                   db::Params params)
+    : m_conn(conn), m_scopes(std::move(scopes)), m_params(std::move(params)) {
+    m_scopes.push_back({QStringLiteral("sqlite_sequence"), QStringLiteral("1")});
+    conn.exec("drop table if exists temp.[kept_goods]");
+    conn.exec("create temp table [kept_goods] ([商品编号] text primary key)");
+    conn.transaction([&] {
+        for (const QString& code : goodsCodes)
+            conn.exec("insert or ignore into temp.[kept_goods] values (:c)", {{"c", code}});
+    });
+    for (const Scope& scope : m_scopes) {
+        // Tables whose key is the row id name it among their columns; the others get it put back apart.
+        QStringList columns;
+        bool rowidColumn = false;
+        db::Statement info(conn, "pragma main.table_info(" + quoted(scope.table) + ")");
+        while (info.next()) {
+            columns << quoted(info.value(1).toString());
+            if (info.value(5).toInt() == 1 &&
+                info.value(2).toString().compare("integer", Qt::CaseInsensitive) == 0)
+                rowidColumn = true;
+        }
+        if (!rowidColumn) columns.prepend("rowid");
+        m_columns.push_back(columns.join(','));
+    }
+    // Made once: a table made or dropped between runs would make the engine prepare every cached
+    // statement of the program again at its next use, which no save of the program meets.
+    for (size_t i = 0; i < m_scopes.size(); ++i) {
+        conn.exec(QStringLiteral("drop table if exists temp.[kept_%1]").arg(i));
+        conn.exec(QStringLiteral("create temp table [kept_%1] as select %2 from main.%3 where 0")
+                      .arg(i)
+                      .arg(m_columns[i], quoted(m_scopes[i].table)));
+    }
+}
+
+KeptRows::~KeptRows() {
+    for (size_t i = 0; i < m_scopes.size(); ++i)
+        m_conn.exec(QStringLiteral("drop table if exists temp.[kept_%1]").arg(i));
+    m_conn.exec("drop table if exists temp.[kept_goods]");
+}
+
+void KeptRows::keep() {
+    m_conn.transaction([&] {
+        for (size_t i = 0; i < m_scopes.size(); ++i) {
+            m_conn.exec(QStringLiteral("delete from temp.[kept_%1]").arg(i));
+            m_conn.exec(QStringLiteral("insert into temp.[kept_%1] select %2 from main.%3 where %4")
+                            .arg(i)
+                            .arg(m_columns[i], quoted(m_scopes[i].table), m_scopes[i].where),
+                        m_params);
+        }
+    });
+}
+
+void KeptRows::restore() {
+    m_conn.transaction([&] {
+        for (size_t i = 0; i < m_scopes.size(); ++i) {
+            const QString table = "main." + quoted(m_scopes[i].table);
+            m_conn.exec(QStringLiteral("delete from %1 where %2").arg(table, m_scopes[i].where), m_params);
+            m_conn.exec(QStringLiteral("insert into %1 (%2) select * from temp.[kept_%3]")
+                            .arg(table, m_columns[i])
+                            .arg(i));
+        }
+    });
 }
 
 } // namespace kelb::bench

@@ -6,6 +6,8 @@
 #include "tools/gendata.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace kelb::bench {
 
@@ -28,6 +30,32 @@ double peakMemoryMiB();
 double currentMemoryMiB();
 // Resets the peak so the next reading covers only what follows (Linux clear_refs), false when unsupported.
 bool resetPeakMemory();
+
+// What a save benchmark writes, put back after each run so that the generated database is left as it was
+// found. keep() copies aside the rows each scope's condition selects, with their row ids; restore() deletes
+// what the conditions select then (so also the rows a run added) and puts the copies back, in the scopes'
+// order, in one transaction. The goods codes given are in temp.[kept_goods]([商品编号]) for the conditions
+// to name; sqlite_sequence is always kept.
+class KeptRows {
+public:
+    struct Scope {
+        QString table;
+        QString where; // SQL over the table's columns and the parameters
+    };
+    KeptRows(db::Connection& conn, const QStringList& goodsCodes, std::vector<Scope> scopes,
+             db::Params params = {});
+    ~KeptRows();
+    KeptRows(const KeptRows&) = delete;
+    KeptRows& operator=(const KeptRows&) = delete;
+    void keep();
+    void restore();
+
+private:
+    db::Connection& m_conn;
+    std::vector<Scope> m_scopes;
+    db::Params m_params;
+    std::vector<QString> m_columns; // per scope: the columns to put back, row id first
+};
 
 enum class App { Console, Widgets };
 // The whole main() of a benchmark program: the application object (Widgets: on the offscreen platform

@@ -1,8 +1,8 @@
 #pragma once
-// The roads that the purchase and the sale benchmarks time alike, at the documents scale: the header of a
-// saved document, the views of a document query opened for the last days of the generated file and its
-// whole 查询, and the opening and the search of an add-goods dialog. Each is given the form or dialog of its
-// kind and what differs in its SQL.
+// The roads that the purchase and the sale benchmarks time alike, at the documents scale: the saves of
+// goods documents beside their statements replayed raw, the header of a saved document, the views of a
+// document query opened for the last days of the generated file and its whole 查询, and the opening and the
+// search of an add-goods dialog. Each is given the form or dialog of its kind and what differs in its SQL.
 #include "bench/benchdb.h"
 #include "bench/ratio.h"
 #include "documents/documentquery.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,122 @@ inline documents::DocumentHeader owingTenHeader(const std::vector<documents::Doc
     h.paid = h.due - Decimal(10);
     h.debt = Decimal(10);
     return h;
+}
+
+// n lines of different goods items, priced and counted by their place. Incoming: half of them into batches
+// the warehouse already holds, half into new ones. Outgoing: each from a batch of the warehouse that holds
+// at least 3, the most any line takes.
+inline std::vector<documents::DocumentLine> benchLines(db::Connection& conn, const QString& warehouse, int n,
+                                                       bool outgoing) {
+    std::vector<documents::DocumentLine> lines;
+    db::Statement st(conn, outgoing ? "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],b.[产品批号],"
+                                      "min(b.[有效期至]) from [商品信息] g join [批号库存] b on "
+                                      "b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w and b.[库存数量]>=3 "
+                                      "group by g.[商品编号] order by g.[商品编号] limit :n"
+                                    : "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],b.[产品批号],"
+                                      "b.[有效期至] from [商品信息] g left join [批号库存] b on "
+                                      "b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w group by g.[商品编号] "
+                                      "order by g.[商品编号] limit :n");
+    st.bind({{"w", warehouse}, {"n", n}});
+    int i = 0;
+    while (st.next()) {
+        documents::DocumentLine l;
+        l.goodsCode = st.value(0).toString();
+        l.goodsName = st.value(1).toString();
+        l.spec = st.value(2).toString();
+        l.unit = st.value(3).toString();
+        l.price = Decimal::fromDouble(outgoing ? 2.5 + i % 9 : 1.25 + i % 7);
+        l.quantity = Decimal(1 + i % (outgoing ? 3 : 5));
+        l.amount = lineAmount(l.price, l.quantity);
+        const bool known = outgoing || (i % 2 == 0 && !st.value(4).isNull());
+        l.batch = known ? st.value(4).toString() : QStringLiteral("BENCH%1").arg(i);
+        l.expiry = known ? st.value(5).toString() : QStringLiteral("2030-01");
+        lines.push_back(l);
+        ++i;
+    }
+    return lines;
+}
+
+inline QStringList goodsOf(const std::vector<documents::DocumentLine>& lines) {
+    QStringList codes;
+    for (const documents::DocumentLine& l : lines)
+        codes << l.goodsCode;
+    return codes;
+}
+
+// What a goods document's save writes: the documents of :day (their lines first, then the registers'
+// rows and the headers), the header :source (a returned document), the stock rows of the lines' goods and
+// the partner's balance row (`partnerTable` keyed by `partnerColumn` = :partner).
+inline std::vector<KeptRows::Scope> documentScopes(const QStringList& registers, const QString& partnerTable,
+                                                   const QString& partnerColumn) {
+    const QString ofGoods = QStringLiteral("[商品编号] in (select [商品编号] from temp.[kept_goods])");
+    std::vector<KeptRows::Scope> scopes{
+        {"单据明细", "[单据号] in (select [单据号] from main.[单据汇总] where [开单日期]=:day)"}};
+    for (const QString& r : registers)
+        scopes.push_back({r, "[开单日期]=:day"});
+    scopes.push_back({"单据汇总", "[开单日期]=:day or [单据号]=:source"});
+    for (const char* t : {"商品信息", "商品库存", "批号库存"})
+        scopes.push_back({QString::fromUtf8(t), ofGoods});
+    scopes.push_back({partnerTable, "[" + partnerColumn + "]=:partner"});
+    return scopes;
+}
+
+// Where one side's save benchmarks write: a warehouse, a day that holds no generated document, a partner.
+struct BenchSide {
+    QString warehouse;
+    QDate day;
+    QString partner;
+    bool customerSide;
+};
+
+// A road over the documents of a side: state.range(0) lines (outgoing: from batches that hold them) under
+// the header owingTenHeader gives. `stage` (untimed, may be empty) runs before each run and may give a
+// document number (a pending order to act on); `act` is the road, timed beside its statements replayed
+// raw. Everything either writes is put back after each run.
+using DocumentStep = std::function<void(db::Connection&, const std::vector<documents::DocumentLine>&,
+                                        const documents::DocumentHeader&, QString& number)>;
+inline void documentRoad(benchmark::State& state, const BenchSide& side, bool outgoing,
+                         const QStringList& registers, const DocumentStep& stage, const DocumentStep& act) {
+    db::Connection& conn = openScale(bench::documentsScale()).mainADOC;
+    const auto lines = benchLines(conn, side.warehouse, int(state.range(0)), outgoing);
+    const documents::DocumentHeader header = owingTenHeader(lines, side.day, side.partner, side.warehouse);
+    KeptRows kept(conn, goodsOf(lines),
+                  documentScopes(registers, side.customerSide ? "客户" : "供货商",
+                                 side.customerSide ? "客户名称" : "供货商名称"),
+                  {{"day", header.date.toString(Qt::ISODate)},
+                   {"source", header.sourceNumber},
+                   {"partner", header.partner}});
+    QString number;
+    measureSave(
+        state, conn, [&] { act(conn, lines, header, number); },
+        [&] {
+            kept.keep();
+            if (stage) stage(conn, lines, header, number);
+        },
+        [&] { kept.restore(); });
+    state.counters["lines"] = double(lines.size());
+}
+
+// Saving a document of `kind`.
+inline void saveDocumentRoad(benchmark::State& state, const BenchSide& side, documents::DocumentKind kind,
+                             bool outgoing, const QStringList& registers) {
+    documentRoad(state, side, outgoing, registers, {},
+                 [kind](db::Connection& conn, const auto& lines, const auto& header, QString&) {
+                     documents::SaveDocument(conn, kind, header, lines);
+                 });
+}
+
+// Auditing a pending order of `pendingKind`, saved untimed before each run.
+inline void auditOrderRoad(benchmark::State& state, const BenchSide& side,
+                           documents::DocumentKind pendingKind, bool outgoing, const QStringList& registers) {
+    documentRoad(
+        state, side, outgoing, registers,
+        [pendingKind](db::Connection& conn, const auto& lines, const auto& header, QString& number) {
+            number = documents::SaveDocument(conn, pendingKind, header, lines);
+        },
+        [](db::Connection& conn, const auto&, const auto& header, QString& number) {
+            documents::AuditPendingOrder(conn, number, header.paid, header.debt, Decimal());
+        });
 }
 
 enum class QueryView { Documents, Summary, Lines };

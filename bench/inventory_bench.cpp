@@ -1,6 +1,7 @@
-// Saving stock documents at the documents scale: a 50-line transfer out of the central store and a 50-line
-// loss there, each through the program's save (one transaction with its postings) beside the same
-// statements run raw through the engine on the same connection. Every run is undone untimed.
+// Saving stock documents at the documents scale: a transfer out of the central store, a loss and a surplus
+// there, each at 5, 50 and 500 lines through the program's save (one transaction with its postings) beside
+// the same statements run raw through the engine on the same connection (written out for the transfer and
+// the loss, replayed from a recorded run for the surplus). Every run is undone untimed.
 #include "app/shell/session.h"
 #include "bench/benchdb.h"
 #include "bench/ratio.h"
@@ -22,7 +23,6 @@ namespace {
 
 using bench::Raw;
 
-constexpr int kLines = 50;
 const QString kBenchInWarehouse = QStringLiteral("基准调入库"); // holds nothing outside a run
 const QDate kDay(2030, 1, 15);
 
@@ -30,13 +30,13 @@ struct Line {
     QString code, name, batch, expiry;
 };
 
-// Fifty batches of different goods in the central store holding at least one.
-std::vector<Line> pickLines(db::Connection& conn) {
+// n batches of different goods in the central store holding at least one.
+std::vector<Line> pickLines(db::Connection& conn, int n) {
     std::vector<Line> lines;
     db::Statement st(
         conn, "select [商品编号],[商品名称],[产品批号],[有效期至] from [批号库存] where [仓库名称]=:w and "
-              "[库存数量]>=1 group by [商品编号] limit 50");
-    st.bind({{"w", gen::kCentralStore}});
+              "[库存数量]>=1 group by [商品编号] limit :n");
+    st.bind({{"w", gen::kCentralStore}, {"n", n}});
     while (st.next())
         lines.push_back(
             {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString()});
@@ -234,9 +234,10 @@ void measureSave(benchmark::State& state, bool loss, Save save, RawSave rawSave)
     TkelbDMForm& dm = bench::openScale(bench::documentsScale());
     session().OperatorName = kSuperUser;
     db::Connection& conn = dm.mainADOC;
-    const std::vector<Line> lines = pickLines(conn);
-    if (int(lines.size()) < kLines) {
-        state.SkipWithError("the central store holds fewer than 50 goods with stock");
+    const int n = int(state.range(0));
+    const std::vector<Line> lines = pickLines(conn, n);
+    if (int(lines.size()) < n) {
+        state.SkipWithError("the central store holds too few goods with stock");
         return;
     }
     undo(conn, {}, loss); // a run stopped part-way leaves nothing behind
@@ -247,10 +248,10 @@ void measureSave(benchmark::State& state, bool loss, Save save, RawSave rawSave)
                                    return bench::msSince(start);
                                },
                                [&] { stage(conn, lines, loss); }, [&] { undo(conn, lines, loss); }});
-    state.counters["lines"] = kLines;
+    state.counters["lines"] = n;
 }
 
-void BM_SaveTransfer50Lines(benchmark::State& state) {
+void BM_SaveTransfer(benchmark::State& state) {
     measureSave(
         state, false,
         [](db::Connection& conn) {
@@ -260,9 +261,9 @@ void BM_SaveTransfer50Lines(benchmark::State& state) {
         },
         rawTransfer);
 }
-BENCHMARK(BM_SaveTransfer50Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
 
-void BM_SaveLoss50Lines(benchmark::State& state) {
+void BM_SaveLoss(benchmark::State& state) {
     measureSave(
         state, true,
         [](db::Connection& conn) {
@@ -271,7 +272,40 @@ void BM_SaveLoss50Lines(benchmark::State& state) {
         },
         rawLoss);
 }
-BENCHMARK(BM_SaveLoss50Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveLoss)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
+
+// A surplus of one unit a line: its statements recorded from one run and replayed raw; what it writes (the
+// day's documents, the goods items' stock rows) put back after each run.
+void BM_SaveSurplus(benchmark::State& state) {
+    TkelbDMForm& dm = bench::openScale("documents");
+    session().OperatorName = kSuperUser;
+    db::Connection& conn = dm.mainADOC;
+    const std::vector<Line> lines = pickLines(conn, int(state.range(0)));
+    QStringList goods;
+    for (const Line& l : lines)
+        goods << l.code;
+    const QString ofGoods = QStringLiteral("[商品编号] in (select [商品编号] from temp.[kept_goods])");
+    bench::KeptRows kept(conn, goods,
+                         {{"报溢单明细", "[报溢日期]=:day"},
+                          {"报溢单", "[报溢日期]=:day"},
+                          {"商品信息", ofGoods},
+                          {"商品库存", ofGoods},
+                          {"批号库存", ofGoods}},
+                         {{"day", kDay.toString(Qt::ISODate)}});
+    bench::measureSave(
+        state, conn,
+        [&] {
+            inventory::SaveLossDocument(conn, inventory::LossKind::Surplus,
+                                        {kDay, gen::kCentralStore, "张三", kSuperUser, {}});
+        },
+        [&] {
+            kept.keep();
+            stage(conn, lines, true);
+        },
+        [&] { kept.restore(); });
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_SaveSurplus)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #define SQLITE_HAS_CODEC 1
@@ -160,6 +161,131 @@ void measurePair(benchmark::State& state, const Pair& pair) {
         rawFirst = !rawFirst;
     }
     report(state, program, raw);
+}
+
+namespace {
+// The program's own transaction statements, which a replay's single transaction stands in for.
+bool transactionStatement(const QString& sql) {
+    const QString s = sql.trimmed().toLower();
+    return s.startsWith("begin") || s.startsWith("commit") || s.startsWith("rollback") ||
+           s.startsWith("savepoint") || s.startsWith("release") || s.startsWith("end");
+}
+} // namespace
+
+int Recording::replayed() const {
+    return int(std::count_if(statements.begin(), statements.end(),
+                             [](const auto& s) { return !transactionStatement(s.first); }));
+}
+
+Recording record(db::Connection& conn, const std::function<void()>& fn) {
+    Recording r;
+    conn.setStatementRecorder(
+        [&r](const QString& sql, const db::Params& params) { r.statements.emplace_back(sql, params); });
+    try {
+        fn();
+    } catch (...) {
+        conn.setStatementRecorder({});
+        throw;
+    }
+    conn.setStatementRecorder({});
+    return r;
+}
+
+Replay::Replay(const Recording& recording) {
+    std::map<QString, int> texts;
+    for (const auto& [sql, params] : recording.statements) {
+        if (transactionStatement(sql)) continue;
+        auto it = texts.find(sql);
+        if (it == texts.end()) {
+            it = texts.emplace(sql, int(m_texts.size())).first;
+            m_texts.push_back(sql.toUtf8());
+        }
+        Use use{it->second, {}};
+        for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
+            Value v;
+            const QVariant& q = p.value();
+            if (q.isNull() || !q.isValid()) {
+                v.type = Value::Null;
+            } else if (q.typeId() == QMetaType::Double || q.typeId() == QMetaType::Float) {
+                v.type = Value::Real;
+                v.real = q.toDouble();
+            } else if (q.typeId() == QMetaType::Bool || q.typeId() == QMetaType::Int ||
+                       q.typeId() == QMetaType::UInt || q.typeId() == QMetaType::LongLong ||
+                       q.typeId() == QMetaType::ULongLong) {
+                v.type = Value::Integer;
+                v.integer = q.toLongLong();
+            } else {
+                v.type = Value::Text;
+                v.text = q.typeId() == QMetaType::QDate ? q.toDate().toString("yyyy-MM-dd").toUtf8()
+                                                        : q.toString().toUtf8();
+            }
+            use.values.emplace_back(":" + p.key().toUtf8(), std::move(v));
+        }
+        m_uses.push_back(std::move(use));
+    }
+}
+
+double Replay::run(sqlite3* db) const {
+    const auto start = Clock::now();
+    std::vector<sqlite3_stmt*> prepared(m_texts.size(), nullptr);
+    quint64 sink = 0;
+    const auto finish = [&] {
+        for (sqlite3_stmt* st : prepared)
+            sqlite3_finalize(st);
+    };
+    try {
+        check(db, sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr));
+        for (const Use& use : m_uses) {
+            sqlite3_stmt*& st = prepared[size_t(use.text)];
+            const QByteArray& text = m_texts[size_t(use.text)];
+            if (!st) check(db, sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr));
+            sqlite3_clear_bindings(st);
+            for (const auto& [name, v] : use.values) {
+                const int i = sqlite3_bind_parameter_index(st, name.constData());
+                if (i == 0) continue; // a value the statement does not take
+                switch (v.type) {
+                case Value::Null:
+                    sqlite3_bind_null(st, i);
+                    break;
+                case Value::Integer:
+                    sqlite3_bind_int64(st, i, v.integer);
+                    break;
+                case Value::Real:
+                    sqlite3_bind_double(st, i, v.real);
+                    break;
+                case Value::Text:
+                    sqlite3_bind_text(st, i, v.text.constData(), int(v.text.size()), SQLITE_STATIC);
+                    break;
+                }
+            }
+            int rc;
+            const int n = sqlite3_column_count(st);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                for (int c = 0; c < n; ++c)
+                    sink += quint64(sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c)
+                                                                              : sqlite3_column_int64(st, c));
+            if (rc != SQLITE_DONE) check(db, rc);
+            sqlite3_reset(st);
+        }
+        check(db, sqlite3_exec(db, "commit", nullptr, nullptr, nullptr));
+    } catch (...) {
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        finish();
+        throw;
+    }
+    finish();
+    benchmark::DoNotOptimize(sink);
+    return msSince(start);
+}
+
+void measureSave(benchmark::State& state, db::Connection& conn, const std::function<void()>& save,
+                 const std::function<void()>& stage, const std::function<void()>& undo) {
+    if (stage) stage();
+    const Recording recording = record(conn, save);
+    undo();
+    const Replay replay(recording);
+    measurePair(state, {save, [&] { return replay.run(conn.handle()); }, stage, undo});
+    state.counters["statements"] = replay.statements();
 }
 
 Raw::~Raw() {

@@ -69,6 +69,46 @@ struct Pair {
 };
 void measurePair(benchmark::State& state, const Pair& pair);
 
+// The statements a road ran through the program, each with the values bound to it, in order.
+struct Recording {
+    std::vector<std::pair<QString, db::Params>> statements;
+    // How many of them are not the program's transaction statements (what a replay runs).
+    int replayed() const;
+};
+// Runs fn with the connection recording what it runs.
+Recording record(db::Connection& conn, const std::function<void()>& fn);
+
+// The raw side of a save: the statements a recorded run of it ran, replayed through the engine on the
+// connection's handle with the same values, each text prepared once, every use bound and stepped to its
+// end reading every column, all inside one transaction (the program's own begin, savepoint, release and
+// commit statements are left out). Values are turned into the engine's types before the clock starts.
+class Replay {
+public:
+    explicit Replay(const Recording& recording);
+    // Runs the statements; returns the milliseconds taken.
+    double run(sqlite3* db) const;
+    int statements() const { return int(m_uses.size()); }
+
+private:
+    struct Value {
+        enum { Null, Integer, Real, Text } type = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray text;
+    };
+    struct Use {
+        int text;                                         // index into m_texts
+        std::vector<std::pair<QByteArray, Value>> values; // by parameter name, with its ':'
+    };
+    std::vector<QByteArray> m_texts;
+    std::vector<Use> m_uses;
+};
+
+// A save road timed beside its replayed statements: one untimed run of `save` is recorded and undone
+// first; then every run of either side has `stage` (untimed) before it, and `undo` (untimed) after it.
+void measureSave(benchmark::State& state, db::Connection& conn, const std::function<void()>& save,
+                 const std::function<void()>& stage, const std::function<void()>& undo);
+
 // Statements prepared on a raw handle, finalised together; for the raw side of a Pair.
 class Raw {
 public:

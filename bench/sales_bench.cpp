@@ -1,6 +1,8 @@
-// Sale entry at the documents scale: saving an audited 50-line sale (< 50 ms), the batch proposed for one
-// sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms) and one change of its
-// search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on the same file.
+// Sale entry at the documents scale: saving an audited sale, auditing a pending sale order and saving a
+// customer return, each at 5, 50 and 500 lines beside its statements replayed raw (50 lines < 50 ms); the
+// batch proposed for one sale line (< 5 ms), opening the sale add-goods dialog over 50,000 goods (< 150 ms)
+// and one change of its search text (< 30 ms). The reading roads are timed beside their SQL stepped raw on
+// the same file.
 #include "bench/documentroads.h"
 #include "documents/documents.h"
 #include "documents/stockmodel.h"
@@ -20,41 +22,22 @@ namespace {
 
 const QString kWarehouse = QStringLiteral("仓库1");
 
-// 50 lines over goods items that the warehouse holds, each from its batch that expires first.
-std::vector<DocumentLine> fiftyLines(db::Connection& conn) {
-    std::vector<DocumentLine> lines;
-    db::Statement st(
-        conn, "select g.[商品编号],g.[商品名称],g.[规格型号],g.[单位],min(b.[有效期至]) from [商品信息] g "
-              "join [批号库存] b on b.[商品编号]=g.[商品编号] and b.[仓库名称]=:w and b.[库存数量]<>0 "
-              "group by g.[商品编号] order by g.[商品编号] limit 50");
-    st.bind({{"w", kWarehouse}});
-    int i = 0;
-    while (st.next()) {
-        DocumentLine l;
-        l.goodsCode = st.value(0).toString();
-        l.goodsName = st.value(1).toString();
-        l.spec = st.value(2).toString();
-        l.unit = st.value(3).toString();
-        const BatchChoice batch = defaultOutgoingBatch(conn, l.goodsCode, kWarehouse);
-        l.batch = batch.batch;
-        l.expiry = batch.expiry;
-        l.price = Decimal::fromDouble(2.5 + i % 9);
-        l.quantity = Decimal(1 + i % 3);
-        l.amount = lineAmount(l.price, l.quantity);
-        lines.push_back(l);
-        ++i;
-    }
-    return lines;
+const bench::BenchSide kSide{kWarehouse, QDate(2030, 6, 2), QStringLiteral("客户1"), true};
+const QStringList kSaleRegisters{"销售单号"};
+
+// Saving an audited sale: register row, lines, header, receivable and three stock steps a line.
+void BM_SaveSale(benchmark::State& state) {
+    bench::saveDocumentRoad(state, kSide, DocumentKind::Sale, true, kSaleRegisters);
 }
 
-void BM_SaveAuditedSale50(benchmark::State& state) {
-    TkelbDMForm& dm = bench::openScratchScale(bench::documentsScale());
-    const auto lines = fiftyLines(dm.mainADOC);
-    const DocumentHeader h =
-        bench::owingTenHeader(lines, QDate(2030, 6, 2), QStringLiteral("客户1"), kWarehouse);
-    for (auto _ : state)
-        SaveDocument(dm.mainADOC, DocumentKind::Sale, h, lines);
-    state.counters["lines"] = double(lines.size());
+// Auditing a pending sale order.
+void BM_AuditPendingSale(benchmark::State& state) {
+    bench::auditOrderRoad(state, kSide, DocumentKind::PendingSale, true, kSaleRegisters);
+}
+
+// Taking goods back from a customer into the batches they left.
+void BM_SaveCustomerReturn(benchmark::State& state) {
+    bench::saveDocumentRoad(state, kSide, DocumentKind::CustomerReturn, true, {"销售退货单号"});
 }
 
 // The batch a new sale line is offered: the warehouse's batch of the goods item that expires first among
@@ -138,7 +121,9 @@ void BM_PendingSalesTab(benchmark::State& state) {
 
 BENCHMARK(BM_OpenSaleForm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PendingSalesTab)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SaveAuditedSale50)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveSale)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
+BENCHMARK(BM_AuditPendingSale)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
+BENCHMARK(BM_SaveCustomerReturn)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
 BENCHMARK(BM_BatchProposal)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SaleLineDialogOfAPick)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenSaleAddGoods)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -44,15 +44,16 @@ TkelbDMForm& documents() {
     return dm;
 }
 
-// A stocktaking of the central store counting every batch (every `step`-th goods item with step 2),
-// saved once per run; counts are the stock or a little more, so every batch keeps holding stock.
-QString centralCount(db::Connection& conn, int step) {
+// A stocktaking of the central store counting every batch (every `step`-th goods item with step 2; the
+// first `limit` batches only when it is given), saved once per run; counts are the stock or a little more,
+// so every batch keeps holding stock.
+QString centralCount(db::Connection& conn, int step, int limit = -1) {
     std::vector<inventory::CountedBatch> lines;
     db::Statement st(conn, "select [商品编号],[商品名称],[产品批号],[有效期至],[库存数量] from [批号库存] "
                            "where [仓库名称]=:w and [库存数量]<>0 order by [商品编号],[产品批号]");
     st.bind({{"w", gen::kCentralStore}});
     int i = 0;
-    while (st.next()) {
+    while (st.next() && (limit < 0 || int(lines.size()) < limit)) {
         if (i++ % step) continue;
         const Decimal stock = Decimal::fromVariant(st.value(4));
         lines.push_back({st.value(0).toString(), st.value(1).toString(), "盒", "10mg", st.value(2).toString(),
@@ -167,6 +168,33 @@ void BM_CorrectStocktaking(benchmark::State& state) {
     state.counters["batches"] = lines;
 }
 BENCHMARK(BM_CorrectStocktaking)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Correcting a count of the first 5, 50 or 500 batches of the central store, beside its statements
+// recorded from one run and replayed raw; the stock rows of the counted goods are put back after each run.
+void BM_CorrectSmallCount(benchmark::State& state) {
+    db::Connection& conn = documents().mainADOC;
+    const QString number = centralCount(conn, 1, int(state.range(0)));
+    QStringList goods;
+    db::Statement st(conn, "select distinct [商品编号] from [盘点商品] where [盘点单号]=:n");
+    st.bind({{"n", number}});
+    while (st.next())
+        goods << st.value(0).toString();
+    const QString ofGoods = QStringLiteral("[商品编号] in (select [商品编号] from temp.[kept_goods])");
+    {
+        bench::KeptRows kept(conn, goods,
+                             {{"商品信息", ofGoods}, {"商品库存", ofGoods}, {"批号库存", ofGoods}});
+        int lines = 0;
+        bench::measureSave(
+            state, conn, [&] { lines = inventory::CorrectStock(conn, number).applied; }, [&] { kept.keep(); },
+            [&] {
+                kept.restore();
+                setPending(conn, number);
+            });
+        state.counters["batches"] = lines;
+    }
+    inventory::DeleteStocktaking(conn, number);
+}
+BENCHMARK(BM_CorrectSmallCount)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(50)->Arg(500)->Iterations(12);
 
 // The uncounted list: the build into 未盘商品 and the window's list over it, beside the same statements raw.
 void BM_UncountedGoods(benchmark::State& state) {

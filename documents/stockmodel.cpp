@@ -168,8 +168,8 @@ void postStockLine(db::Connection& conn, StockKind kind, const StockLine& line) 
 
 } // namespace
 
-// The three steps of a line are one unit: a savepoint inside the caller's transaction, or a transaction
-// alone.
+// The three steps of a line are one unit: part of the caller's transaction (whose failure undoes the
+// whole document), or a transaction alone.
 void PostStockLine(db::Connection& conn, StockKind kind, const StockLine& line) {
     conn.transaction([&] { postStockLine(conn, kind, line); });
 }

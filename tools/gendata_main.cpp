@@ -1,6 +1,7 @@
 // kelb-gendata: fills the database of the program's folder (KELB_HOME) with synthetic data for benchmarks.
 // Usage: kelb-gendata small|tenth|large|documents|documents-tenth
 #include "platform/core/installation.h"
+#include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "tools/gendata.h"
 
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     else if (which != "small") {
         std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents|documents-tenth\n");
         return 2;
+    }
+    // Not into an installation a program is running on.
+    kelb::InstanceLock lock;
+    if (lock.tryLock() == kelb::InstanceLock::Result::HeldElsewhere) {
+        std::fprintf(stderr, "kelb-gendata: %s\n", kelb::alreadyRunningText().toLocal8Bit().constData());
+        return 1;
     }
     try {
         const auto settings = kelb::InstallationSettings::load(kelb::paths::installationFile());

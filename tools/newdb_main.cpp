@@ -7,11 +7,14 @@
 // on the terminal and is never printed. The organisation's name (shown in the caption and on prints; may
 // be left empty) comes from KELB_ORG_NAME or is asked on the terminal.
 #include "platform/core/installation.h"
+#include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "schema/newdb.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
@@ -150,6 +153,20 @@ int main(int argc, char** argv) {
     }
     const std::optional<QString> organisation = orgName();
     if (!organisation) return 1;
+    // The program's own lock: no new database while a program runs on this installation. A folder where
+    // the lock cannot be made is left to the creation below to report.
+    kelb::InstanceLock lock;
+    const bool hadLockFile = QFileInfo::exists(kelb::paths::lockFile());
+    if (lock.tryLock() == kelb::InstanceLock::Result::HeldElsewhere) {
+        say(stderr, QStringLiteral("本系统正在此安装上运行，请先退出程序再建立数据库。没有创建数据库。"));
+        return 1;
+    }
+    // A failed run leaves the folder as it found it.
+    const auto dropLockFile = [&] {
+        if (!lock.isLocked() || hadLockFile) return;
+        QFile::remove(kelb::paths::lockFile());
+        lock.unlock();
+    };
     try {
         const auto result =
             kelb::schema::createInstallation(kelb::paths::programFolder(), *password, *organisation, *key);
@@ -157,9 +174,11 @@ int main(int argc, char** argv) {
         showKey(result.databaseKey);
         return 0;
     } catch (const kelb::db::DbError& e) {
+        dropLockFile();
         say(stderr, e.message());
         return 1;
     } catch (const std::exception& e) {
+        dropLockFile();
         say(stderr, QStringLiteral("没有创建数据库：%1").arg(QString::fromLocal8Bit(e.what())));
         return 1;
     }

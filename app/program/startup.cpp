@@ -12,11 +12,14 @@
 #include "app/shell/userinfo.h"
 #include "app/shell/xtjs.h"
 #include "platform/ui/busywindows.h"
+#include "platform/core/instancelock.h"
+#include "platform/core/paths.h"
 #include "platform/ui/inputmethod.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -42,6 +45,7 @@ Program::~Program() {
         m_forms.pop_back();
     m_dm.reset();
     if (m_qtTranslator) m_app.removeTranslator(m_qtTranslator.get());
+    m_lock.reset();
 }
 
 template <class T> T* Program::create() {
@@ -58,6 +62,9 @@ bool Program::start() {
     loadQtTranslation();
     ui::applySkin(m_app);
     ui::KeepWindowsPaintedDuringLongQueries();
+    // Two programs on one installation would share its work tables (each saving what the other staged):
+    // the second ends here, before it opens the database.
+    if (!takeInstallationLock()) return false;
 
     auto splash = std::make_unique<TsplashForm>();
     splash->showNow();
@@ -81,6 +88,24 @@ bool Program::start() {
         form->move(screen->availableGeometry().center() - form->rect().center());
     form->show();
     return true;
+}
+
+bool Program::takeInstallationLock() {
+    m_lock = std::make_unique<InstanceLock>();
+    switch (m_lock->tryLock()) {
+    case InstanceLock::Result::Taken:
+        return true;
+    case InstanceLock::Result::HeldElsewhere:
+        ui::prompt(alreadyRunningText(), ui::Icon::Exclamation);
+        break;
+    case InstanceLock::Result::Failed:
+        ui::prompt(QStringLiteral("无法在程序文件夹中建立运行标记文件，程序不能启动：\n%1（%2）")
+                       .arg(QDir::toNativeSeparators(paths::lockFile()), m_lock->errorText()),
+                   ui::Icon::Error);
+        break;
+    }
+    m_lock.reset();
+    return false;
 }
 
 void Program::createForms() {

@@ -10,6 +10,7 @@ class QTranslator;
 
 namespace kelb {
 
+class InstanceLock;
 class TkelbDMForm;
 class TLoginForm;
 class TmainForm;
@@ -21,8 +22,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Start-up up to showing the login form. When the database cannot be opened, the engine's error is
-    // shown, no form is created and false is returned.
+    // Start-up up to showing the login form. When another program runs on the same installation, that is
+    // said and false is returned before the database is opened; when the database cannot be opened, the
+    // engine's error is shown, no form is created and false is returned.
     bool start();
     // The message loop; returns when the login form has closed.
     int run();
@@ -41,11 +43,13 @@ public:
 
 private:
     template <class T> T* create();
+    bool takeInstallationLock();
     void createForms();
     void applyInputMethod();
     void loadQtTranslation();
 
     QApplication& m_app;
+    std::unique_ptr<InstanceLock> m_lock; // held from start to end; released last
     std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<TkelbDMForm> m_dm;
     std::vector<std::unique_ptr<QWidget>> m_forms; // in creation order; freed in reverse

@@ -15,12 +15,27 @@ QString programFolder() {
     return QDir::currentPath();
 }
 
-QString dataFolder() { return programFolder() + "/data"; }
-QString databaseFile() { return dataFolder() + "/kelb.vqd"; }
-QString compactedFile() { return dataFolder() + "/kelb1.vqd"; }
-QString iniFile() { return programFolder() + "/kelb.INI"; }
-QString installationFile() { return programFolder() + "/kelb-install.conf"; }
-QString defaultBackupFolder() { return programFolder() + "/backup"; }
+QString dataFolder() {
+    return programFolder() + "/data";
+}
+QString databaseFile() {
+    return dataFolder() + "/kelb.vqd";
+}
+QString compactedFile() {
+    return dataFolder() + "/kelb1.vqd";
+}
+QString iniFile() {
+    return programFolder() + "/kelb.INI";
+}
+QString installationFile() {
+    return programFolder() + "/kelb-install.conf";
+}
+QString defaultBackupFolder() {
+    return programFolder() + "/backup";
+}
+QString lockFile() {
+    return programFolder() + "/kelb.lock";
+}
 
 bool makePrivateFolder(const QString& folder) {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());

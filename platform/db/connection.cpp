@@ -18,12 +18,21 @@
 namespace kelb::db {
 
 namespace {
-QString engineText(sqlite3* db, int rc) {
-    if (db) return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(rc));
+constexpr int kBusyTimeoutMs = 5000;
+// Beyond this many idle statements the cache starts afresh: a program runs far fewer distinct texts.
+constexpr size_t kCacheLimit = 400;
+
+// The engine's error as the exception this layer throws, with the result code for callers and tests.
+DbError engineError(sqlite3* db, int rc) {
+    const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    bool explained = false;
+    const QString message = engineErrorMessage(rc, text, &explained);
+    return DbError(message, rc & 0xff, explained);
 }
 
-QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
+QString shown(const QString& file) {
+    return QDir::toNativeSeparators(file);
+}
 
 // Closes a descriptor when the copy leaves its scope, however it leaves.
 struct Descriptor {
@@ -44,6 +53,33 @@ struct Descriptor {
     throw DbError(QStringLiteral("写入文件 %1 时出错：%2").arg(shown(to), fileErrorText(err)));
 }
 } // namespace
+
+QString engineErrorMessage(int rc, const QString& engineText, bool* explained) {
+    if (explained) *explained = false;
+    QString sentence;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        sentence = QStringLiteral("磁盘空间已满，数据库无法写入，数据未被修改。请腾出磁盘空间后再试。");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        sentence = QStringLiteral("数据库文件正被其它程序或操作占用（已锁定），数据未被修改。请稍后再试。");
+        break;
+    case SQLITE_READONLY:
+        sentence = QStringLiteral("数据库文件或其所在的文件夹是只读的，无法写入，数据未被修改。");
+        break;
+    case SQLITE_CANTOPEN:
+        sentence =
+            QStringLiteral("无法打开数据库文件或它的日志文件（文件不存在，或文件、文件夹没有读写权限），"
+                           "数据未被修改。");
+        break;
+    default:
+        return engineText;
+    }
+    if (explained) *explained = true;
+    return engineText.isEmpty() ? sentence
+                                : sentence + QStringLiteral("\n（") + engineText + QStringLiteral("）");
+}
 
 QString fileErrorText(int errnum) {
     if (errnum == ENOSPC || errnum == EDQUOT) return QStringLiteral("磁盘空间已满");
@@ -83,7 +119,8 @@ void copyFileSynced(const QString& from, const QString& to) {
     struct stat source {};
     if (::fstat(in.fd, &source) != 0) readFailed(from, errno);
     if (!S_ISREG(source.st_mode))
-        throw DbError(QStringLiteral("“%1”不是普通文件（而是设备、管道等特殊文件），不能复制。").arg(shown(from)));
+        throw DbError(
+            QStringLiteral("“%1”不是普通文件（而是设备、管道等特殊文件），不能复制。").arg(shown(from)));
     ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
 
     // A new file of ours only: never one that is there already, nor through a link.
@@ -126,27 +163,25 @@ void removeWithJournals(const QString& file) {
 
 // ---- Statement ----------------------------------------------------------------------------------
 
-Statement::Statement(Connection& conn, const QString& sql) : m_conn(conn) {
+Statement::Statement(Connection& conn, const QString& sql) : m_conn(conn), m_sql(sql) {
     if (!conn.isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(conn.handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
-    if (rc != SQLITE_OK) throw DbError(engineText(conn.handle(), rc));
-    const int n = sqlite3_bind_parameter_count(m_stmt);
-    m_paramNames.reserve(n);
-    for (int i = 1; i <= n; ++i) {
-        const char* name = sqlite3_bind_parameter_name(m_stmt, i);
-        m_paramNames.push_back(name ? QString::fromUtf8(name + 1) : QString());
-    }
+    m_prepared = conn.takeStatement(sql);
+    m_stmt = m_prepared.stmt;
+    m_generation = conn.m_generation;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    m_conn.giveBackStatement(m_sql, std::move(m_prepared), m_generation);
+}
 
 void Statement::bind(const Params& params) {
     sqlite3_clear_bindings(m_stmt);
-    for (int i = 0; i < int(m_paramNames.size()); ++i) {
-        const auto it = params.constFind(m_paramNames[i]);
-        if (it == params.constEnd())
-            throw DbError(QStringLiteral("参数 :%1 没有值").arg(m_paramNames[i]));
+    m_started = false;
+    if (m_conn.m_recorder) m_bound = params;
+    const std::vector<QString>& names = m_prepared.paramNames;
+    for (int i = 0; i < int(names.size()); ++i) {
+        const auto it = params.constFind(names[i]);
+        if (it == params.constEnd()) throw DbError(QStringLiteral("参数 :%1 没有值").arg(names[i]));
         const QVariant& v = *it;
         const int idx = i + 1;
         int rc = SQLITE_OK;
@@ -183,17 +218,21 @@ void Statement::bind(const Params& params) {
             }
             }
         }
-        if (rc != SQLITE_OK) throw DbError(engineText(m_conn.handle(), rc));
+        if (rc != SQLITE_OK) throw engineError(m_conn.handle(), rc);
     }
 }
 
 bool Statement::next() {
+    if (!m_started) {
+        m_started = true;
+        if (m_conn.m_recorder) m_conn.m_recorder(m_sql, m_bound);
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const QString err = engineText(m_conn.handle(), rc);
+    const DbError err = engineError(m_conn.handle(), rc);
     sqlite3_reset(m_stmt);
-    throw DbError(err);
+    throw err;
 }
 
 int Statement::exec() {
@@ -202,11 +241,17 @@ int Statement::exec() {
     return sqlite3_changes(m_conn.handle());
 }
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+}
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 QString Statement::originTable(int i) const {
     const char* t = sqlite3_column_table_name(m_stmt, i);
@@ -218,7 +263,9 @@ QString Statement::originColumn(int i) const {
     return t ? QString::fromUtf8(t) : QString();
 }
 
-int Statement::columnType(int i) const { return sqlite3_column_type(m_stmt, i); }
+int Statement::columnType(int i) const {
+    return sqlite3_column_type(m_stmt, i);
+}
 
 QByteArrayView Statement::textBytes(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
@@ -244,17 +291,41 @@ QVariant Statement::value(int i) const {
 
 // ---- Connection ---------------------------------------------------------------------------------
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
+
+namespace {
+// The first column of the one row a pragma returns, lower-cased; rc gets the engine's result.
+QString pragmaText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    QString text;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const int step = sqlite3_step(st);
+        if (step == SQLITE_ROW)
+            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        else if (step != SQLITE_DONE)
+            rc = step;
+    }
+    sqlite3_finalize(st);
+    return text;
+}
+} // namespace
 
 void Connection::openWith(const QString& file, const QString& key, int flags) {
     close();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString err = engineText(db, rc);
+    const auto fail = [&db](int code) {
+        const DbError err = engineError(db, code);
         sqlite3_close(db);
-        throw DbError(err);
-    }
+        throw err;
+    };
+    if (rc != SQLITE_OK) fail(rc);
+    // Before the first statement: another connection may be saving, and every statement of this open
+    // (the key check and the journal mode ones included) waits for its commit rather than failing.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const QByteArray k = key.toUtf8();
     rc = sqlite3_key(db, k.constData(), int(k.size()));
     // 4 KiB pages: a quarter of the per-page decryption and authentication work of the 1 KiB default
@@ -262,39 +333,19 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "pragma cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString err = engineText(db, rc);
-        sqlite3_close(db);
-        throw DbError(err);
-    }
+    if (rc != SQLITE_OK) fail(rc);
     // Every file of ours uses the rollback journal, whatever was done to it elsewhere: a copy of the main
     // file then always holds every commit. The mode found is kept for the restore check.
-    QString foundMode;
-    if (rc == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "pragma journal_mode", -1, &st, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            foundMode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
-        sqlite3_finalize(st);
-    }
-    if (rc == SQLITE_OK && foundMode != QLatin1String("delete")) {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "pragma journal_mode = delete", -1, &st, nullptr);
-        QString now;
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            now = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
-        sqlite3_finalize(st);
-        if (rc == SQLITE_OK && now != QLatin1String("delete")) {
+    const QString foundMode = pragmaText(db, "pragma journal_mode", rc);
+    if (rc != SQLITE_OK) fail(rc);
+    if (foundMode != QLatin1String("delete")) {
+        const QString now = pragmaText(db, "pragma journal_mode = delete", rc);
+        if (rc != SQLITE_OK) fail(rc);
+        if (now != QLatin1String("delete")) {
             sqlite3_close(db);
             throw DbError(QStringLiteral("无法把数据库文件切换到回滚日志模式：%1").arg(file));
         }
     }
-    if (rc != SQLITE_OK) {
-        const QString err = engineText(db, rc);
-        sqlite3_close(db);
-        throw DbError(err);
-    }
-    sqlite3_busy_timeout(db, 2000);
     // The connection is used from one thread only, and pages are decrypted once into a 32 MiB cache
     // rather than again on every visit.
     sqlite3_exec(db, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
@@ -302,19 +353,67 @@ void Connection::openWith(const QString& file, const QString& key, int flags) {
     m_file = file;
     m_key = key;
     m_depth = 0;
+    m_failed = false;
+    ++m_generation;
     m_journalModeAtOpen = foundMode;
 }
 
+void Connection::setBusyTimeout(int ms) {
+    if (m_db) sqlite3_busy_timeout(m_db, ms);
+}
+
+detail::Prepared Connection::takeStatement(const QString& sql) {
+    const auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        detail::Prepared p = std::move(it->second);
+        m_cache.erase(it);
+        return p;
+    }
+    detail::Prepared p;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &p.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(p.stmt);
+        throw engineError(m_db, rc);
+    }
+    const int n = sqlite3_bind_parameter_count(p.stmt);
+    p.paramNames.reserve(size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(p.stmt, i);
+        p.paramNames.push_back(name ? QString::fromUtf8(name + 1) : QString());
+    }
+    return p;
+}
+
+void Connection::giveBackStatement(const QString& sql, detail::Prepared&& prepared, quint64 generation) {
+    if (!prepared.stmt) return;
+    // Reset releases the statement's read lock; cleared bindings drop the values it held (a key among them).
+    sqlite3_reset(prepared.stmt);
+    sqlite3_clear_bindings(prepared.stmt);
+    if (!m_db || generation != m_generation || m_cache.count(sql)) {
+        sqlite3_finalize(prepared.stmt);
+        return;
+    }
+    if (m_cache.size() >= kCacheLimit) clearStatementCache();
+    m_cache.emplace(sql, std::move(prepared));
+}
+
+void Connection::clearStatementCache() {
+    for (auto& [sql, p] : m_cache)
+        sqlite3_finalize(p.stmt);
+    m_cache.clear();
+}
+
 void Connection::open(const QString& file, const QString& key) {
-    if (!QFileInfo(file).isFile()) throw DbError(QStringLiteral("unable to open database file: %1").arg(file));
+    if (!QFileInfo(file).isFile()) throw DbError(QStringLiteral("找不到数据库文件：%1").arg(shown(file)));
     openWith(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::create(const QString& file, const QString& key) {
     if (QFileInfo::exists(file)) throw DbError(QStringLiteral("数据库文件已存在：%1").arg(file));
     // Made empty and private first: the engine keeps the mode, and gives its journals the same one.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd = ::open(QFile::encodeName(file).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw DbError(QStringLiteral("无法创建数据库文件：%1（%2）").arg(file, fileErrorText(errno)));
     const bool ok = ::fchmod(fd, 0600) == 0;
     ::close(fd);
@@ -332,9 +431,12 @@ void Connection::create(const QString& file, const QString& key) {
 
 void Connection::close() {
     if (!m_db) return;
+    clearStatementCache();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
+    m_failed = false;
+    ++m_generation;
 }
 
 int Connection::exec(const QString& sql, const Params& params) {
@@ -353,30 +455,52 @@ void Connection::releaseCache() {
     if (m_db) sqlite3_db_release_memory(m_db);
 }
 
-qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-QString Connection::lastError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+QString Connection::lastError() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
 
 void Connection::transaction(const std::function<void()>& fn) {
-    const QString sp = QStringLiteral("sp%1").arg(m_depth);
-    exec(m_depth == 0 ? QStringLiteral("begin immediate") : QStringLiteral("savepoint ") + sp);
-    ++m_depth;
+    if (m_depth > 0) {
+        // Inside a transaction: a plain block. A savepoint here would make the engine journal every page
+        // the block touches once more, for nothing: a failure rolls the whole outer transaction back.
+        ++m_depth;
+        try {
+            fn();
+        } catch (...) {
+            --m_depth;
+            m_failed = true;
+            throw;
+        }
+        --m_depth;
+        return;
+    }
+    exec(QStringLiteral("begin immediate"));
+    m_depth = 1;
+    m_failed = false;
+    const auto rollback = [this] {
+        m_depth = 0;
+        m_failed = false;
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    };
     try {
         fn();
     } catch (...) {
-        --m_depth;
-        if (m_depth == 0)
-            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
-        else
-            sqlite3_exec(m_db, ("rollback to " + sp + "; release " + sp).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
+        rollback();
         throw;
     }
-    --m_depth;
+    if (m_failed) {
+        rollback();
+        throw DbError(QStringLiteral("操作中的一步失败，整个操作已撤销，数据未被修改。"), 0, true);
+    }
+    m_depth = 0;
     try {
-        exec(m_depth == 0 ? QStringLiteral("commit") : QStringLiteral("release ") + sp);
+        exec(QStringLiteral("commit"));
     } catch (...) {
-        if (m_depth == 0) sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -399,7 +523,8 @@ void Connection::copyTo(const QString& target, bool compact) const {
             if (fd < 0) writeFailed(part, errno);
             ::fchmod(fd, 0600);
             ::close(fd);
-            self->exec(QStringLiteral("attach database :file as compacted key :key"), {{"file", part}, {"key", m_key}});
+            self->exec(QStringLiteral("attach database :file as compacted key :key"),
+                       {{"file", part}, {"key", m_key}});
             self->exec(QStringLiteral("pragma compacted.cipher_page_size = 4096"));
             self->scalar(QStringLiteral("select sqlcipher_export('compacted')"));
             self->exec(QStringLiteral("detach database compacted"));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -17,15 +18,29 @@ namespace kelb::db {
 // Named parameters, written without the leading ':' ({"spbh", code}).
 using Params = QVariantMap;
 
-// An error of the database engine, carrying the engine's own message.
+// An error of the database engine or of this layer. An engine failure the operator can act on (a full disk,
+// a file locked by another program, a read-only file or folder) reads as a Chinese sentence saying so and
+// that nothing was changed, followed by the engine's own text; `code` is then the engine's primary result
+// code (SQLITE_FULL etc.), 0 for errors of our own.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString& message, int code = 0, bool explained = false)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
+          m_explained(explained) {}
     const QString& message() const { return m_message; }
+    int code() const { return m_code; }
+    // The message is such a sentence: it already tells the operator what happened and that nothing changed.
+    bool explained() const { return m_explained; }
 
 private:
     QString m_message;
+    int m_code = 0;
+    bool m_explained = false;
 };
+
+// The message of a DbError for the engine's result code `rc` (extended codes are accepted) and its own text;
+// `explained` tells whether it is one of the Chinese sentences.
+QString engineErrorMessage(int rc, const QString& engineText, bool* explained = nullptr);
 
 class Connection;
 
@@ -34,7 +49,8 @@ class Connection;
 // or through an existing `to`, reports a read or write error as an error, and checks that the copy has the
 // size of its source. Throws DbError (leaving no `to`) on failure; a full disk is named as such.
 void copyFileSynced(const QString& from, const QString& to);
-// The reason for a failed file operation, for messages: the system's text, and "磁盘空间已满" for a full disk.
+// The reason for a failed file operation, for messages: the system's text, and "磁盘空间已满" for a full
+// disk.
 QString fileErrorText(int errnum);
 // Makes renames and new files in the folder durable.
 void syncFolder(const QString& folder);
@@ -42,12 +58,22 @@ void syncFolder(const QString& folder);
 void removeWithJournals(const QString& file);
 
 namespace detail {
+// A prepared statement with the names of its parameters, as the connection keeps it between uses.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<QString> paramNames; // index i holds the name of parameter i+1, without ':'
+};
 // The read-write loop of copyFileSynced on open descriptors; returns the bytes copied.
 qint64 copyData(int in, int out, const QString& from, const QString& to);
 } // namespace detail
 
-// One prepared statement. Values: NULL ↔ invalid QVariant, INTEGER ↔ qlonglong, REAL ↔ double, TEXT ↔ QString;
-// bools bind as 0/1 and dates as "yyyy-MM-dd".
+// One prepared statement. Values: NULL ↔ invalid QVariant, INTEGER ↔ qlonglong, REAL ↔ double, TEXT ↔
+// QString; bools bind as 0/1 and dates as "yyyy-MM-dd".
+//
+// The engine's statement comes from the connection's cache when one of the same SQL text is idle there, and
+// goes back to it, reset and with its bindings cleared, when this object ends; a statement of the same text
+// that is still in use (a loop that runs the same SQL again inside) makes a fresh one. Preparing is the
+// larger part of a one-row statement's cost, and a save runs the same few statements for every line.
 class Statement {
 public:
     Statement(Connection& conn, const QString& sql);
@@ -77,8 +103,12 @@ public:
 
 private:
     Connection& m_conn;
-    sqlite3_stmt* m_stmt = nullptr;
-    std::vector<QString> m_paramNames; // index i holds the name of parameter i+1, without ':'
+    QString m_sql;
+    Params m_bound;         // kept only while the connection records its statements
+    bool m_started = false; // stepped since the last bind or reset
+    detail::Prepared m_prepared;
+    sqlite3_stmt* m_stmt = nullptr; // m_prepared.stmt
+    quint64 m_generation = 0;       // of the connection's open it was prepared on
 };
 
 class Connection {
@@ -103,10 +133,22 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
 
-    // Runs fn inside a transaction (a savepoint when one is already open); any exception rolls back and
-    // propagates, so a failed save leaves the database as it was.
+    // Runs fn inside a transaction; any exception rolls back and propagates, so a failed save leaves the
+    // database as it was. Called inside a transaction, fn joins it as a plain block: its work is undone with
+    // the outer transaction's, and an exception leaving it marks the outer one failed, so that the outer
+    // transaction rolls back even when a caller between them swallowed the exception.
     void transaction(const std::function<void()>& fn);
     bool inTransaction() const { return m_depth > 0; }
+
+    // How long a statement waits for another connection's lock before it fails as busy (5 s unless set).
+    void setBusyTimeout(int ms);
+    // Prepared statements held idle in the cache, for tests.
+    int cachedStatements() const { return int(m_cache.size()); }
+
+    // Hands every statement this connection runs to fn just before its first step, with the values bound
+    // to it: for benchmarks that replay a road's statements raw through the engine. Empty fn: no more.
+    using StatementRecorder = std::function<void(const QString& sql, const Params& params)>;
+    void setStatementRecorder(StatementRecorder fn) { m_recorder = std::move(fn); }
 
     // Consistent encrypted copy of the open database into a new file (same key), for backups and compaction:
     // written as target + ".part" (a leftover of that name and its journal is removed first), owner-only,
@@ -124,8 +166,20 @@ public:
     QString lastError() const;
 
 private:
+    friend class Statement;
     void openWith(const QString& file, const QString& key, int flags);
+    // An idle cached statement of this text, or a fresh one (throws DbError when it does not prepare).
+    detail::Prepared takeStatement(const QString& sql);
+    // Back into the cache after use; finalised instead when the cache holds one of this text already, or
+    // when it was prepared before the last close.
+    void giveBackStatement(const QString& sql, detail::Prepared&& prepared, quint64 generation);
+    void clearStatementCache();
+
     sqlite3* m_db = nullptr;
+    std::unordered_map<QString, detail::Prepared> m_cache;
+    quint64 m_generation = 0; // counts opens, so a statement outliving its open is not cached again
+    bool m_failed = false;    // a nested block failed: the outer transaction must not commit
+    StatementRecorder m_recorder;
     QString m_file;
     QString m_key; // kept for compaction, which writes the copy under the same key
     QString m_journalModeAtOpen;

@@ -4,6 +4,8 @@
 #include "inventory/bsby.h"
 #include "inventory/bsbyzjsp.h"
 #include "platform/core/clock.h"
+#include "platform/core/installation.h"
+#include "platform/core/paths.h"
 #include "platform/report/dorppreview.h"
 #include "platform/ui/dateedit.h"
 #include "tests/inventory/fixture.h"
@@ -107,6 +109,65 @@ TEST_F(LossForm, ALossIsValuedAtTheCostPriceAndLowersEveryStock) {
     EXPECT_EQ(lines().recordCount(), 0);
     EXPECT_TRUE(form->Edit1->text().isEmpty());
     EXPECT_EQ(form->ComboBox3->currentText(), "李四");
+}
+
+// The engine's refusals an operator can act on reach the form's save as one Chinese sentence each, and the
+// document, the stock and the staged lines stay as they were.
+TEST_F(LossForm, AFullDiskOrAFileLockedElsewhereSaysSoAndLeavesEverything) {
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>()> arrange; // returns what undoes it
+        const char* sentence;
+    };
+    db::Connection& conn = db.conn();
+    const Case cases[] = {
+        {"a full disk",
+         [&]() -> std::function<void()> {
+             conn.exec(
+                 QStringLiteral("pragma max_page_count = %1").arg(conn.scalar("pragma page_count").toInt()));
+             return [&] { conn.exec("pragma max_page_count = 1073741823"); };
+         },
+         "磁盘空间已满"},
+        {"a lock held by another program",
+         [&]() -> std::function<void()> {
+             auto other = std::make_shared<db::Connection>();
+             other->open(conn.file(), InstallationSettings::load(paths::installationFile()).databaseKey);
+             other->exec("begin immediate");
+             conn.setBusyTimeout(100);
+             return [other, &conn] {
+                 other->exec("rollback");
+                 conn.setBusyTimeout(5000);
+             };
+         },
+         "数据库文件正被其它程序或操作占用"},
+    };
+    open();
+    choose(form->ComboBox2, "西药库");
+    for (int i = 0; i < 20; ++i)
+        addLine(0, "1", QString(200, QChar(u'损')));
+    choose(form->ComboBox3, "李四");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        const std::function<void()> undo = c.arrange();
+        prompts.answer(ui::Answer::Ok);
+        click(form->BitBtn3);
+        undo();
+        ASSERT_EQ(prompts.shown().size(), 2u);
+        const QString shown = prompts.last();
+        EXPECT_TRUE(shown.startsWith(c.sentence)) << shown.toStdString();
+        EXPECT_EQ(shown.count("数据未被修改"), 1) << shown.toStdString();
+        EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Error);
+        EXPECT_EQ(db.scalar("select count(*) from [报损单]").toInt(), 0);
+        EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "20");
+        EXPECT_EQ(lines().recordCount(), 20);
+    }
+    // Once the disk has room and the lock is gone, the same save goes through.
+    prompts.clear();
+    prompts.answer(ui::Answer::Ok);
+    click(form->BitBtn3);
+    EXPECT_EQ(prompts.last(), "数据保存成功！");
+    EXPECT_EQ(dec(batchStock(db, "0001", "B1", "西药库")), "0");
 }
 
 TEST_F(LossForm, SwitchingToSurplusBeforeSavingTakesTheLinesUp) {

@@ -1,5 +1,6 @@
 // The kelb-newdb program, run as a process the way an installer runs it.
 #include "platform/core/installation.h"
+#include "platform/core/instancelock.h"
 #include "platform/core/password.h"
 #include "platform/db/connection.h"
 #include "platform/db/keys.h"
@@ -101,6 +102,22 @@ TEST(NewDbTool, RefusesToOverwriteAnExistingDatabase) {
     EXPECT_TRUE(again.err.contains("已存在")) << again.err.toStdString();
     EXPECT_EQ(bytesOf(home.filePath("data/kelb.vqd")), db);
     EXPECT_EQ(bytesOf(home.filePath("kelb-install.conf")), settings);
+}
+
+TEST(NewDbTool, RefusesWhileAProgramRunsOnTheInstallation) {
+    QTemporaryDir home;
+    const QMap<QString, QString> env{{"KELB_HOME", home.path()}, {"KELB_INITIAL_PASSWORD", kPassword}};
+    {
+        kelb::InstanceLock running(home.filePath("kelb.lock")); // as the program holds it
+        ASSERT_EQ(running.tryLock(), kelb::InstanceLock::Result::Taken);
+        const ToolRun r = runTool(kTool, env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("正在此安装上运行")) << r.err.toStdString();
+        EXPECT_EQ(entries(home.path()), QStringList{"kelb.lock"}) << "nothing else written";
+    }
+    const ToolRun after = runTool(kTool, env);
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    EXPECT_TRUE(QFile::exists(home.filePath("data/kelb.vqd")));
 }
 
 TEST(NewDbTool, RefusesAMissingOrBlankPasswordAndWritesNothing) {
