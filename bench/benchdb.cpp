@@ -31,9 +31,10 @@ TkelbDMForm& openScale(const QString& name) {
         std::fprintf(stderr, "generating the %s database in %s ...\n", qPrintable(name), qPrintable(folder));
         dm = std::make_unique<TkelbDMForm>();
         dm->openDatabase();
-        gen::fill(dm->mainADOC, name == "documents" ? gen::Scale::largeWithDocuments()
-                                : name == "tenth"   ? gen::Scale::tenth()
-                                                    : gen::Scale::large());
+        gen::fill(dm->mainADOC, name == "documents"    ? gen::Scale::largeWithDocuments()
+                                : name == "tenth"      ? gen::Scale::tenth()
+                                : name == "outpatient" ? gen::Scale::outpatient()
+                                                       : gen::Scale::large());
         QFile ready(folder + "/data/kelb.vqd.ready");
         ready.open(QIODevice::WriteOnly);
     } else {

@@ -9,8 +9,8 @@
 
 namespace kelb::bench {
 
-// Opens (making it first when missing) the database of the named scale, "tenth", "large" or "documents",
-// and makes it the data module.
+// Opens (making it first when missing) the database of the named scale, "tenth", "large", "documents" or
+// "outpatient", and makes it the data module.
 TkelbDMForm& openScale(const QString& name);
 // The scale of the benchmarks that run at the large scale: $KELB_BENCH_SCALE when set ("tenth" to see
 // how a road grows), else "large".

@@ -1,5 +1,5 @@
 // kelb-gendata: fills the database of the program's folder (KELB_HOME) with synthetic data for benchmarks.
-// Usage: kelb-gendata small|tenth|large|documents
+// Usage: kelb-gendata small|tenth|large|documents|outpatient
 #include "platform/core/installation.h"
 #include "platform/core/paths.h"
 #include "tools/gendata.h"
@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         scale = kelb::gen::Scale::tenth();
     else if (which == "documents")
         scale = kelb::gen::Scale::largeWithDocuments();
+    else if (which == "outpatient")
+        scale = kelb::gen::Scale::outpatient();
     else if (which != "small") {
-        std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents\n");
+        std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents|outpatient\n");
         return 2;
     }
     try {
