@@ -51,7 +51,8 @@ double statusMiB(const QByteArray& key) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 } // namespace
@@ -61,8 +62,12 @@ QString mainScale() {
     return name.isEmpty() ? QStringLiteral("large") : name;
 }
 
-double peakMemoryMiB() { return statusMiB("VmHWM:"); }
-double currentMemoryMiB() { return statusMiB("VmRSS:"); }
+double peakMemoryMiB() {
+    return statusMiB("VmHWM:");
+}
+double currentMemoryMiB() {
+    return statusMiB("VmRSS:");
+}
 
 bool resetPeakMemory() {
     QFile f("/proc/self/clear_refs");

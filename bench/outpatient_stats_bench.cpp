@@ -23,7 +23,8 @@ using namespace kelb;
 namespace {
 
 QDate newestDay(TkelbDMForm& dm) {
-    return QDate::fromString(dm.mainADOC.scalar("select max([收费日期]) from [门诊收费]").toString(), "yyyy-MM-dd");
+    return QDate::fromString(dm.mainADOC.scalar("select max([收费日期]) from [门诊收费]").toString(),
+                             "yyyy-MM-dd");
 }
 
 // The statements a run comes down to, as the window left them: the run's own, then the rows shown and the
@@ -65,10 +66,8 @@ void statsRoad(benchmark::State& state, int days, const std::function<void(Form&
     const db::Dataset* detail = form.DBGrid2->dataset();
     raw.detailSql = detail->sql();
     raw.detailParams = detail->params();
-    bench::measurePair(state, {[&] { form.BitBtn1->click(); },
-                               [&] { return stepRoad(dm.mainADOC, raw); },
-                               {},
-                               {}});
+    bench::measurePair(state,
+                       {[&] { form.BitBtn1->click(); }, [&] { return stepRoad(dm.mainADOC, raw); }, {}, {}});
     state.counters["rows"] = dm.ADODS_sftj.recordCount();
     state.counters["detail_rows"] = detail->recordCount();
     outpatient::clearChargeStats(dm.mainADOC);
@@ -126,7 +125,9 @@ void BM_ItemFees(benchmark::State& state, outpatient::ItemFeeMode mode, int days
 using outpatient::ItemFeeMode;
 using outpatient::WorkloadMode;
 
-BENCHMARK_CAPTURE(BM_Workload, desk_1_year, WorkloadMode::Desk, 365)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(BM_Workload, desk_1_year, WorkloadMode::Desk, 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 BENCHMARK_CAPTURE(BM_Workload, itemised_1_year, WorkloadMode::Itemised, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
@@ -135,12 +136,16 @@ BENCHMARK_CAPTURE(BM_Workload, registrations_1_year, WorkloadMode::Registration,
     ->Iterations(6);
 BENCHMARK_CAPTURE(BM_WorkloadOneDepartment, desk_1_year, 365)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(BM_DoctorFees, per_doctor_1_year, 365)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK_CAPTURE(BM_ItemFees, per_item_1_year, ItemFeeMode::Desk, 365)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(BM_ItemFees, per_item_1_year, ItemFeeMode::Desk, 365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 BENCHMARK_CAPTURE(BM_ItemFees, per_type_1_year, ItemFeeMode::Registration, 365)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 
-BENCHMARK_CAPTURE(BM_Workload, desk_10_years, WorkloadMode::Desk, 3650)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Workload, desk_10_years, WorkloadMode::Desk, 3650)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_Workload, itemised_10_years, WorkloadMode::Itemised, 3650)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
@@ -148,7 +153,9 @@ BENCHMARK_CAPTURE(BM_Workload, registrations_10_years, WorkloadMode::Registratio
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_DoctorFees, per_doctor_10_years, 3650)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_ItemFees, per_item_10_years, ItemFeeMode::Desk, 3650)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ItemFees, per_item_10_years, ItemFeeMode::Desk, 3650)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_ItemFees, per_type_10_years, ItemFeeMode::Registration, 3650)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -40,13 +40,16 @@ StatsRun registrationsPerType(const DateRange& range, const QString& column, con
     StatsRun run;
     run.params = rangeParams(range);
     const QString where = conditions({{"r.[" + column + "]", "v", value}}, run.params);
-    const QString count = QStringLiteral("(select count(*) from [门诊挂号] r where r.[挂号名称]=t.[挂号名称] and "
-                                         "r.[挂号日期]>=:begintime and r.[挂号日期]<=:endtime%1)")
-                              .arg(where);
+    const QString count =
+        QStringLiteral("(select count(*) from [门诊挂号] r where r.[挂号名称]=t.[挂号名称] and "
+                       "r.[挂号日期]>=:begintime and r.[挂号日期]<=:endtime%1)")
+            .arg(where);
     const QString fee = QStringLiteral("(select round(f.[挂号价格]*100) from [挂号信息] f where "
                                        "f.[挂号名称]=t.[挂号名称] order by f.[编号] limit 1)");
-    run.fill = kFill + QStringLiteral("select t.[挂号名称],%1,coalesce(%1*%2,0)/100.0 from [挂号信息] t order by t.[编号]")
-                           .arg(count, fee);
+    run.fill =
+        kFill +
+        QStringLiteral("select t.[挂号名称],%1,coalesce(%1*%2,0)/100.0 from [挂号信息] t order by t.[编号]")
+            .arg(count, fee);
     run.totals = kTotalsByName;
     return run;
 }
@@ -73,18 +76,20 @@ StatsRun workloadRun(WorkloadMode mode, const DateRange& range, Narrowing narrow
     if (mode == WorkloadMode::Registration) {
         StatsRun run = registrationsPerType(range, column, narrowed);
         // Registrations of a type no longer listed count in the total, valued at nothing.
-        run.totalCount = QStringLiteral("select count(*) from [门诊挂号] r where r.[挂号日期]>=:begintime and "
-                                        "r.[挂号日期]<=:endtime%1")
-                             .arg(narrowed.isEmpty() ? QString() : QStringLiteral(" and r.[%1]=:v").arg(column));
+        run.totalCount =
+            QStringLiteral("select count(*) from [门诊挂号] r where r.[挂号日期]>=:begintime and "
+                           "r.[挂号日期]<=:endtime%1")
+                .arg(narrowed.isEmpty() ? QString() : QStringLiteral(" and r.[%1]=:v").arg(column));
         return run;
     }
     StatsRun run;
     run.params = rangeParams(range);
     const bool desk = mode == WorkloadMode::Desk;
     const QString where = conditions({{"c.[" + column + "]", "v", narrowed}}, run.params);
-    run.fill = kFill + QStringLiteral("select c.[姓名],count(d.[%1]),coalesce(sum(round(d.[收费金额]*100)),0)/100.0 "
-                                      "from [%2] c left join [%3] d on d.[流水号]=c.[流水号] where c.[%4]>=:begintime "
-                                      "and c.[%4]<=:endtime%5 group by c.[姓名]")
+    run.fill = kFill + QStringLiteral(
+                           "select c.[姓名],count(d.[%1]),coalesce(sum(round(d.[收费金额]*100)),0)/100.0 "
+                           "from [%2] c left join [%3] d on d.[流水号]=c.[流水号] where c.[%4]>=:begintime "
+                           "and c.[%4]<=:endtime%5 group by c.[姓名]")
                            .arg(desk ? "收费项目" : "药品编码", desk ? "门诊收费" : "划价收费",
                                 desk ? "门诊收费明细" : "划价收费明细", desk ? "收费日期" : "日期", where);
     run.totals = kTotals;
@@ -95,14 +100,14 @@ StatsRun doctorFeeRun(const DateRange& range, const QString& department, const Q
                       const QString& item) {
     StatsRun run;
     run.params = rangeParams(range);
-    const QString where = conditions({{"c.[诊疗科室]", "ks", department},
-                                      {"c.[接诊医师]", "ys", doctor},
-                                      {"d.[收费项目]", "xm", item}},
-                                     run.params);
-    run.fill = kFill + QStringLiteral("select c.[接诊医师],count(*),coalesce(sum(round(d.[收费金额]*100)),0)/100.0 "
-                                      "from [门诊收费] c join [门诊收费明细] d on d.[流水号]=c.[流水号] where "
-                                      "c.[收费日期]>=:begintime and c.[收费日期]<=:endtime%1 group by c.[接诊医师]")
-                           .arg(where);
+    const QString where = conditions(
+        {{"c.[诊疗科室]", "ks", department}, {"c.[接诊医师]", "ys", doctor}, {"d.[收费项目]", "xm", item}},
+        run.params);
+    run.fill =
+        kFill + QStringLiteral("select c.[接诊医师],count(*),coalesce(sum(round(d.[收费金额]*100)),0)/100.0 "
+                               "from [门诊收费] c join [门诊收费明细] d on d.[流水号]=c.[流水号] where "
+                               "c.[收费日期]>=:begintime and c.[收费日期]<=:endtime%1 group by c.[接诊医师]")
+                    .arg(where);
     run.totals = kTotals;
     return run;
 }
@@ -113,11 +118,12 @@ StatsRun itemFeeRun(ItemFeeMode mode, const DateRange& range, const QString& dep
     run.params = rangeParams(range);
     const QString where = conditions({{"c.[诊疗科室]", "ks", department}}, run.params);
     // Lines of an item no longer listed (or renamed since) are left out of the rows and the totals.
-    run.fill = kFill + QStringLiteral("select t.[项目名称],coalesce(g.n,0),coalesce(g.c,0)/100.0 from [收费项目] t "
-                                      "left join (select d.[收费项目] as k,count(*) as n,sum(round(d.[收费金额]*100)) "
-                                      "as c from [门诊收费] c join [门诊收费明细] d on d.[流水号]=c.[流水号] where "
-                                      "c.[收费日期]>=:begintime and c.[收费日期]<=:endtime%1 group by d.[收费项目]) g "
-                                      "on t.[项目名称]=g.k order by t.[编号]")
+    run.fill = kFill + QStringLiteral(
+                           "select t.[项目名称],coalesce(g.n,0),coalesce(g.c,0)/100.0 from [收费项目] t "
+                           "left join (select d.[收费项目] as k,count(*) as n,sum(round(d.[收费金额]*100)) "
+                           "as c from [门诊收费] c join [门诊收费明细] d on d.[流水号]=c.[流水号] where "
+                           "c.[收费日期]>=:begintime and c.[收费日期]<=:endtime%1 group by d.[收费项目]) g "
+                           "on t.[项目名称]=g.k order by t.[编号]")
                            .arg(where);
     run.totals = kTotalsByName;
     return run;
@@ -175,19 +181,19 @@ void openRegistrations(db::Dataset& registrations, const DateRange& range, const
     registrations.open();
 }
 
-void openDoctorLines(db::Dataset& lines, const DateRange& range, const QString& department, const QString& doctor,
-                     const QString& item, const QString& rowDoctor) {
+void openDoctorLines(db::Dataset& lines, const DateRange& range, const QString& department,
+                     const QString& doctor, const QString& item, const QString& rowDoctor) {
     db::Params params{{"time1", range.from}, {"time2", range.to}, {"hys", rowDoctor}};
-    const QString where = conditions({{"c.[诊疗科室]", "ks", department},
-                                      {"c.[接诊医师]", "ys", doctor},
-                                      {"d.[收费项目]", "xm", item}},
-                                     params);
+    const QString where = conditions(
+        {{"c.[诊疗科室]", "ks", department}, {"c.[接诊医师]", "ys", doctor}, {"d.[收费项目]", "xm", item}},
+        params);
     lines.setFilter(std::nullopt);
-    lines.setSql(QStringLiteral("select c.[收费日期],c.[流水号],c.[姓名] as [患者姓名],c.[诊疗科室],c.[接诊医师],"
-                                "d.[收费项目],d.[收费金额],c.[收费时间],c.[收费员] from [门诊收费] c join "
-                                "[门诊收费明细] d on d.[流水号]=c.[流水号] where c.[收费日期]>=:time1 and "
-                                "c.[收费日期]<=:time2%1 and c.[接诊医师]=:hys order by c.[流水号],d.rowid")
-                     .arg(where));
+    lines.setSql(
+        QStringLiteral("select c.[收费日期],c.[流水号],c.[姓名] as [患者姓名],c.[诊疗科室],c.[接诊医师],"
+                       "d.[收费项目],d.[收费金额],c.[收费时间],c.[收费员] from [门诊收费] c join "
+                       "[门诊收费明细] d on d.[流水号]=c.[流水号] where c.[收费日期]>=:time1 and "
+                       "c.[收费日期]<=:time2%1 and c.[接诊医师]=:hys order by c.[流水号],d.rowid")
+            .arg(where));
     lines.setParams(params);
     lines.open();
 }

@@ -21,9 +21,9 @@ struct StatsTotals {
 
 // The statements of one run, with their parameters, so that a benchmark can step the same SQL raw.
 struct StatsRun {
-    QString fill;             // insert into 收费统计 ...
-    QString totals;           // select count, cents
-    QString totalCount = {};  // when the count comes from the source rather than the work table
+    QString fill;            // insert into 收费统计 ...
+    QString totals;          // select count, cents
+    QString totalCount = {}; // when the count comes from the source rather than the work table
     db::Params params;
 };
 
@@ -36,7 +36,8 @@ StatsRun workloadRun(WorkloadMode mode, const DateRange& range, Narrowing narrow
 // 医疗费按医师统计: desk-charge lines per doctor, optionally of one department, doctor and item (empty: all).
 StatsRun doctorFeeRun(const DateRange& range, const QString& department, const QString& doctor,
                       const QString& item);
-// 医疗费按项目统计: desk-charge lines per charge item, or registrations per type, optionally of one department.
+// 医疗费按项目统计: desk-charge lines per charge item, or registrations per type, optionally of one
+// department.
 enum class ItemFeeMode { Desk, Registration };
 StatsRun itemFeeRun(ItemFeeMode mode, const DateRange& range, const QString& department);
 
@@ -66,7 +67,7 @@ void openRegistrations(db::Dataset& registrations, const DateRange& range, const
                        const QString& value, const QString* typeName);
 // ADOQ_kelbqb: the desk-charge lines of the range with the doctor window's filters (empty: all) and the
 // doctor of the row shown, which always applies (a doctor's name may be empty).
-void openDoctorLines(db::Dataset& lines, const DateRange& range, const QString& department, const QString& doctor,
-                     const QString& item, const QString& rowDoctor);
+void openDoctorLines(db::Dataset& lines, const DateRange& range, const QString& department,
+                     const QString& doctor, const QString& item, const QString& rowDoctor);
 
 } // namespace kelb::outpatient

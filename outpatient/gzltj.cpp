@@ -10,13 +10,11 @@
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace kelb {
 
@@ -37,42 +35,11 @@ TgzltjForm::TgzltjForm(QWidget* parent) : StatsWindow("工作量统计", "gzltjF
     BitBtn1 = ui::namedButton(this, "BitBtn1", "统计");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "打印");
     BitBtn3 = ui::namedButton(this, "BitBtn3", "关闭");
-    Label5 = new QLabel(this);
-    Label5->setObjectName("Label5");
-    Label6 = new QLabel(this);
-    Label6->setObjectName("Label6");
-
-    auto* modes = new QGroupBox(QStringLiteral("统计方式"), this);
-    auto* modeLayout = new QVBoxLayout(modes);
-    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
-        modeLayout->addWidget(b);
-    auto* filters = new QGroupBox(QStringLiteral("统计范围"), this);
-    auto* filterLayout = new QGridLayout(filters);
-    filterLayout->addWidget(RadioButton4, 0, 0);
-    filterLayout->addWidget(RadioButton5, 1, 0);
-    filterLayout->addWidget(ComboBox1, 1, 1);
-    filterLayout->addWidget(RadioButton6, 2, 0);
-    filterLayout->addWidget(ComboBox2, 2, 1);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(rangeBox());
-    left->addWidget(modes);
-    left->addWidget(filters);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
-        left->addWidget(b);
-    left->addStretch();
-
-    auto* grids = new QHBoxLayout;
-    DBGrid1->setFixedWidth(225);
-    grids->addWidget(DBGrid1);
-    grids->addWidget(DBGrid2, 1);
-    auto* right = new QVBoxLayout;
-    right->addLayout(grids, 1);
-    right->addLayout(totalsRow(Label5, Label6));
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    Label5 = outpatient::makeLabel(this, "Label5");
+    Label6 = outpatient::makeLabel(this, "Label6");
+    arrange({modeBox({RadioButton1, RadioButton2, RadioButton3}),
+             narrowingBox(RadioButton4, {{RadioButton5, ComboBox1}, {RadioButton6, ComboBox2}})},
+            {BitBtn1, BitBtn2, BitBtn3}, {}, {totalsRow(Label5, Label6)});
     resize(1000, 560);
 
     watchModes({RadioButton1, RadioButton2, RadioButton3});

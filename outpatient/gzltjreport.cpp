@@ -33,15 +33,19 @@ TgzltjreportForm::TgzltjreportForm() {
             Element::label(heads[i], box(i), titles[i]).aligned(Align::Center, VAlign::Center).framed());
 
     QuickRep1.detail.height = kRow;
-    QuickRep1.detail.add(Element::field("QRDBText1", box(0), "姓名").aligned(Align::Center, VAlign::Center).framed());
-    QuickRep1.detail.add(Element::field("QRDBText2", box(1), "次数").aligned(Align::Center, VAlign::Center).framed());
+    QuickRep1.detail.add(
+        Element::field("QRDBText1", box(0), "姓名").aligned(Align::Center, VAlign::Center).framed());
+    QuickRep1.detail.add(
+        Element::field("QRDBText2", box(1), "次数").aligned(Align::Center, VAlign::Center).framed());
     QuickRep1.detail.add(Element::field("QRDBText3", box(2), "收费金额", report::Format::fixed(2))
                              .aligned(Align::Center, VAlign::Center)
                              .framed());
 
     QuickRep1.summary.height = kRow;
-    QuickRep1.summary.add(Element::label("QRLabel6", box(0), {}).aligned(Align::Center, VAlign::Center).framed());
-    QuickRep1.summary.add(Element::sum("QRExpr1", box(1), "次数").aligned(Align::Center, VAlign::Center).framed());
+    QuickRep1.summary.add(
+        Element::label("QRLabel6", box(0), {}).aligned(Align::Center, VAlign::Center).framed());
+    QuickRep1.summary.add(
+        Element::sum("QRExpr1", box(1), "次数").aligned(Align::Center, VAlign::Center).framed());
     QuickRep1.summary.add(Element::sum("QRExpr2", box(2), "收费金额", report::Format::fixed(2))
                               .aligned(Align::Center, VAlign::Center)
                               .framed());
@@ -52,7 +56,8 @@ report::LaidOutReport TgzltjreportForm::layout(const Print& print, const db::Dat
     QuickRep1.element("QRLabel3").text = print.heading;
     QuickRep1.element("QRDBText1").column = print.nameField;
     QuickRep1.element("QRLabel2").text = "统计时间段：" + print.from + " 至 " + print.to;
-    QuickRep1.element("QRLabel6").text = QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
+    QuickRep1.element("QRLabel6").text =
+        QStringLiteral("记录数：%1").arg(rows.isOpen() ? rows.recordCount() : 0);
     QuickRep1.dataset = &rows;
     report::LaidOutReport laidOut = report::layoutReport(QuickRep1);
     QuickRep1.dataset = nullptr;

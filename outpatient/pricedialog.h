@@ -12,7 +12,7 @@ namespace kelb::outpatient {
 class PricedEditDialog : public reference::ListEditDialog {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;               // the name
+    QLineEdit* Edit1;                // the name
     ui::CurrencyEdit* CurrencyEdit1; // the price
 
 protected:

@@ -11,11 +11,14 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 
 namespace kelb::outpatient {
 
@@ -41,6 +44,12 @@ QComboBox* makeDropDown(QWidget* parent, const char* name) {
     c->setObjectName(name);
     c->setMinimumWidth(110);
     return c;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
 }
 
 StatsWindow::StatsWindow(const QString& caption, const char* objectName, QWidget* parent) : QDialog(parent) {
@@ -77,6 +86,53 @@ QHBoxLayout* StatsWindow::totalsRow(QLabel* count, QLabel* amount) {
     row->addWidget(amount);
     row->addStretch();
     return row;
+}
+
+QGroupBox* StatsWindow::modeBox(std::initializer_list<QRadioButton*> modes) {
+    auto* box = new QGroupBox(QStringLiteral("统计方式"), this);
+    auto* layout = new QVBoxLayout(box);
+    for (QRadioButton* b : modes)
+        layout->addWidget(b);
+    return box;
+}
+
+QGroupBox* StatsWindow::narrowingBox(QRadioButton* all,
+                                     std::initializer_list<std::pair<QRadioButton*, QComboBox*>> choices) {
+    auto* box = new QGroupBox(QStringLiteral("统计范围"), this);
+    auto* layout = new QGridLayout(box);
+    layout->addWidget(all, 0, 0);
+    int row = 0;
+    for (const auto& [button, list] : choices) {
+        layout->addWidget(button, ++row, 0);
+        layout->addWidget(list, row, 1);
+    }
+    return box;
+}
+
+void StatsWindow::arrange(std::initializer_list<QWidget*> boxes, std::initializer_list<QPushButton*> buttons,
+                          std::initializer_list<QLayout*> above, std::initializer_list<QLayout*> below) {
+    auto* left = new QVBoxLayout;
+    left->addWidget(rangeBox());
+    for (QWidget* b : boxes)
+        left->addWidget(b);
+    for (QPushButton* b : buttons)
+        left->addWidget(b);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    for (QLayout* l : above)
+        right->addLayout(l);
+    auto* grids = new QHBoxLayout;
+    DBGrid1->setFixedWidth(225);
+    grids->addWidget(DBGrid1);
+    grids->addWidget(DBGrid2, 1);
+    right->addLayout(grids, 1);
+    for (QLayout* l : below)
+        right->addLayout(l);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
 }
 
 void StatsWindow::watchModes(std::initializer_list<QRadioButton*> modes) {

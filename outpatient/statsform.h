@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -29,6 +30,7 @@ QString chosen(const QComboBox& box, bool trimmed);
 
 QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& caption);
 QComboBox* makeDropDown(QWidget* parent, const char* name);
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {});
 
 class StatsWindow : public QDialog {
     Q_OBJECT
@@ -45,6 +47,14 @@ protected:
     QGroupBox* rangeBox();
     // "总次数：" and "总金额：" with the labels of their values.
     QHBoxLayout* totalsRow(QLabel* count, QLabel* amount);
+    // The box of the mode buttons, and the box of "全部" over the narrowing buttons beside their lists.
+    QGroupBox* modeBox(std::initializer_list<QRadioButton*> modes);
+    QGroupBox* narrowingBox(QRadioButton* all,
+                            std::initializer_list<std::pair<QRadioButton*, QComboBox*>> choices);
+    // The window's layout: on the left the range, the boxes and the buttons; on the right the rows above
+    // the grids, the two grids side by side and the rows below them.
+    void arrange(std::initializer_list<QWidget*> boxes, std::initializer_list<QPushButton*> buttons,
+                 std::initializer_list<QLayout*> above, std::initializer_list<QLayout*> below);
     // The mode buttons: choosing one by mouse or keyboard, also the one already chosen, runs changeMode(),
     // so that the rows shown (and printed) are always those of the mode chosen.
     void watchModes(std::initializer_list<QRadioButton*> modes);

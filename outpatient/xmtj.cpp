@@ -10,13 +10,11 @@
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace kelb {
 
@@ -31,38 +29,10 @@ TxmtjForm::TxmtjForm(QWidget* parent) : StatsWindow("医疗费按项目统计", 
     BitBtn1 = ui::namedButton(this, "BitBtn1", "统计");
     BitBtn2 = ui::namedButton(this, "BitBtn2", "打印");
     BitBtn3 = ui::namedButton(this, "BitBtn3", "关闭");
-    Label5 = new QLabel(this);
-    Label5->setObjectName("Label5");
-    Label6 = new QLabel(this);
-    Label6->setObjectName("Label6");
-
-    auto* modes = new QGroupBox(QStringLiteral("统计方式"), this);
-    auto* modeLayout = new QVBoxLayout(modes);
-    modeLayout->addWidget(RadioButton1);
-    modeLayout->addWidget(RadioButton2);
-    auto* filters = new QGroupBox(QStringLiteral("统计范围"), this);
-    auto* filterLayout = new QGridLayout(filters);
-    filterLayout->addWidget(RadioButton3, 0, 0);
-    filterLayout->addWidget(RadioButton4, 1, 0);
-    filterLayout->addWidget(ComboBox1, 1, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(rangeBox());
-    left->addWidget(modes);
-    left->addWidget(filters);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
-        left->addWidget(b);
-    left->addStretch();
-
-    auto* grids = new QHBoxLayout;
-    DBGrid1->setFixedWidth(225);
-    grids->addWidget(DBGrid1);
-    grids->addWidget(DBGrid2, 1);
-    auto* right = new QVBoxLayout;
-    right->addLayout(grids, 1);
-    right->addLayout(totalsRow(Label5, Label6));
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    Label5 = outpatient::makeLabel(this, "Label5");
+    Label6 = outpatient::makeLabel(this, "Label6");
+    arrange({modeBox({RadioButton1, RadioButton2}), narrowingBox(RadioButton3, {{RadioButton4, ComboBox1}})},
+            {BitBtn1, BitBtn2, BitBtn3}, {}, {totalsRow(Label5, Label6)});
     resize(1000, 560);
 
     watchModes({RadioButton1, RadioButton2});
@@ -129,7 +99,9 @@ void TxmtjForm::openDetail(const outpatient::DateRange& range, const QString* na
 
 void TxmtjForm::run() {
     const documents::BusyCursor busy;
-    quietly([this] { showRun(outpatient::itemFeeRun(mode(), range(), department()), nameTitle(), Label5, Label6); });
+    quietly([this] {
+        showRun(outpatient::itemFeeRun(mode(), range(), department()), nameTitle(), Label5, Label6);
+    });
     if (kelbDM().ADODS_sftj.isEmpty()) {
         const QString none = outpatient::kNoMatch;
         openDetail(range(), mode() == ItemFeeMode::Desk ? &none : nullptr);

@@ -37,12 +37,9 @@ TystjForm::TystjForm(QWidget* parent) : StatsWindow("医疗费按医师统计", 
     BitBtn2 = ui::namedButton(this, "BitBtn2", "打印");
     BitBtn3 = ui::namedButton(this, "BitBtn3", "明细");
     BitBtn4 = ui::namedButton(this, "BitBtn4", "关闭");
-    Label6 = new QLabel(kAllDescription, this);
-    Label6->setObjectName("Label6");
-    Label9 = new QLabel(this);
-    Label9->setObjectName("Label9");
-    Label10 = new QLabel(this);
-    Label10->setObjectName("Label10");
+    Label6 = outpatient::makeLabel(this, "Label6", kAllDescription);
+    Label9 = outpatient::makeLabel(this, "Label9");
+    Label10 = outpatient::makeLabel(this, "Label10");
     DBGrid2->setDataset(&kelbDM().ADOQ_kelbqb);
 
     auto* filters = new QGroupBox(this);
@@ -50,24 +47,9 @@ TystjForm::TystjForm(QWidget* parent) : StatsWindow("医疗费按医师统计", 
     filterForm->addRow(QStringLiteral("科室："), ComboBox1);
     filterForm->addRow(QStringLiteral("医师："), ComboBox2);
     filterForm->addRow(QStringLiteral("收费项目："), ComboBox3);
-    auto* left = new QVBoxLayout;
-    left->addWidget(rangeBox());
-    left->addWidget(filters);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        left->addWidget(b);
-    left->addStretch();
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(Label6);
-    right->addLayout(totalsRow(Label9, Label10));
-    auto* grids = new QHBoxLayout;
-    DBGrid1->setFixedWidth(225);
-    grids->addWidget(DBGrid1);
-    grids->addWidget(DBGrid2, 1);
-    right->addLayout(grids, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    auto* description = new QHBoxLayout;
+    description->addWidget(Label6);
+    arrange({filters}, {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, {description, totalsRow(Label9, Label10)}, {});
     resize(1100, 560);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox2->setCurrentIndex(0); });
@@ -96,7 +78,8 @@ void TystjForm::prepare() {
 
 void TystjForm::openLines(const outpatient::DateRange& range, const QString& doctor) {
     outpatient::openDoctorLines(kelbDM().ADOQ_kelbqb, range, outpatient::chosen(*ComboBox1, true),
-                                outpatient::chosen(*ComboBox2, true), outpatient::chosen(*ComboBox3, true), doctor);
+                                outpatient::chosen(*ComboBox2, true), outpatient::chosen(*ComboBox3, true),
+                                doctor);
     DBGrid2->setDataset(&kelbDM().ADOQ_kelbqb);
     layoutDetail({}, {{0, 70}, {1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 100}, {6, 70}, {7, 70}, {8, 70}});
 }
@@ -107,7 +90,8 @@ void TystjForm::run() {
                     part(*ComboBox3, "项目") + " 按医师统计医疗费<<");
     quietly([this] {
         showRun(outpatient::doctorFeeRun(range(), outpatient::chosen(*ComboBox1, true),
-                                         outpatient::chosen(*ComboBox2, true), outpatient::chosen(*ComboBox3, true)),
+                                         outpatient::chosen(*ComboBox2, true),
+                                         outpatient::chosen(*ComboBox3, true)),
                 "医师", Label9, Label10);
     });
     if (kelbDM().ADODS_sftj.isEmpty())

@@ -11,8 +11,9 @@ struct Column {
     const char* field;
     double width; // mm
 };
-const Column kColumns[] = {{"收费日期", 21.2}, {"流水号", 21.2},   {"患者姓名", 18.5}, {"诊疗科室", 18.5}, {"接诊医师", 18.5},
-                           {"收费项目", 31.8}, {"收费金额", 18.5}, {"收费时间", 21.2}, {"收费员", 21.2}};
+const Column kColumns[] = {{"收费日期", 21.2}, {"流水号", 21.2},   {"患者姓名", 18.5},
+                           {"诊疗科室", 18.5}, {"接诊医师", 18.5}, {"收费项目", 31.8},
+                           {"收费金额", 18.5}, {"收费时间", 21.2}, {"收费员", 21.2}};
 } // namespace
 
 TystjmxreportForm::TystjmxreportForm() {
@@ -39,7 +40,7 @@ TystjmxreportForm::TystjmxreportForm() {
         const QRectF cell(x, 0, c.width, kRow);
         QuickRep1.columnHeader.add(
             Element::label("Head_" + field, cell, field).aligned(Align::Center, VAlign::Center).framed());
-        const bool amount = field == QLatin1String("收费金额");
+        const bool amount = field == QStringLiteral("收费金额");
         if (amount) amountX = x;
         QuickRep1.detail.add(Element::field("Field_" + field, cell, field,
                                             amount ? report::Format::fixed(2) : report::Format::plain())
@@ -50,11 +51,14 @@ TystjmxreportForm::TystjmxreportForm() {
 
     QuickRep1.summary.height = kRow;
     QuickRep1.summary.add(Element::label({}, {0, 0, width, kRow}, {}).framed());
-    QuickRep1.summary.add(Element::label("QRLabel13", {1, 0, 60, kRow}, {}).aligned(Align::Left, VAlign::Center));
-    QuickRep1.summary.add(Element::label("QRLabel14", {amountX - 22, 0, 22, kRow}, QStringLiteral("收费合计："))
-                              .aligned(Align::Right, VAlign::Center));
-    QuickRep1.summary.add(Element::sum("QRExpr1", {amountX, 0, 18.5, kRow}, "收费金额", report::Format::fixed(2))
-                              .aligned(Align::Right, VAlign::Center));
+    QuickRep1.summary.add(
+        Element::label("QRLabel13", {1, 0, 60, kRow}, {}).aligned(Align::Left, VAlign::Center));
+    QuickRep1.summary.add(
+        Element::label("QRLabel14", {amountX - 22, 0, 22, kRow}, QStringLiteral("收费合计："))
+            .aligned(Align::Right, VAlign::Center));
+    QuickRep1.summary.add(
+        Element::sum("QRExpr1", {amountX, 0, 18.5, kRow}, "收费金额", report::Format::fixed(2))
+            .aligned(Align::Right, VAlign::Center));
 }
 
 report::LaidOutReport TystjmxreportForm::layout(const QString& title, const QString& range,

@@ -11,9 +11,15 @@
 
 namespace kelb::gen {
 
-Scale Scale::small() { return {40, 500, 4, 2000, 1000, 5}; }
-Scale Scale::large() { return {2000, 50000, 20, 500000, 0, 0}; }
-Scale Scale::largeWithDocuments() { return {2000, 50000, 20, 500000, 400000, 5}; }
+Scale Scale::small() {
+    return {40, 500, 4, 2000, 1000, 5};
+}
+Scale Scale::large() {
+    return {2000, 50000, 20, 500000, 0, 0};
+}
+Scale Scale::largeWithDocuments() {
+    return {2000, 50000, 20, 500000, 400000, 5};
+}
 Scale Scale::outpatient() {
     Scale s{200, 5000, 4, 20000, 0, 0};
     s.registrations = 1000000;
@@ -39,11 +45,16 @@ Scale Scale::tenth() {
 
 namespace {
 const QStringList kUnits = {"盒", "瓶", "支", "袋", "片", "粒"};
-const QStringList kWords = {"阿莫西林", "头孢", "维生素", "板蓝根", "布洛芬", "感冒灵", "甘草", "葡萄糖",
-                            "氯化钠", "青霉素", "黄连", "当归", "罗红霉素", "复方丹参", "银翘", "健胃消食"};
+const QStringList kWords = {"阿莫西林", "头孢",     "维生素", "板蓝根",  "布洛芬", "感冒灵",
+                            "甘草",     "葡萄糖",   "氯化钠", "青霉素",  "黄连",   "当归",
+                            "罗红霉素", "复方丹参", "银翘",   "健胃消食"};
 
-QString goodsCode(int i) { return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')); }
-QString warehouseName(int i) { return QStringLiteral("仓库%1").arg(i + 1); }
+QString goodsCode(int i) {
+    return QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0'));
+}
+QString warehouseName(int i) {
+    return QStringLiteral("仓库%1").arg(i + 1);
+}
 } // namespace
 
 void fill(db::Connection& conn, const Scale& s, unsigned seed) {
@@ -54,11 +65,13 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
     conn.transaction([&] {
         // Category tree: a tenth at the top, the rest below them.
         {
-            db::Statement st(conn, "insert into [商品类型] ([编号],[商品类型],[父结点]) values (:id,:name,:parent)");
+            db::Statement st(
+                conn, "insert into [商品类型] ([编号],[商品类型],[父结点]) values (:id,:name,:parent)");
             const int top = std::max(1, s.categories / 20);
             for (int i = 0; i < s.categories; ++i) {
                 const int parent = i < top ? 0 : 1 + pick(top);
-                st.bind({{"id", i + 1}, {"name", QStringLiteral("类别%1%2").arg(kWords[i % kWords.size()]).arg(i + 1)},
+                st.bind({{"id", i + 1},
+                         {"name", QStringLiteral("类别%1%2").arg(kWords[i % kWords.size()]).arg(i + 1)},
                          {"parent", parent}});
                 st.exec();
                 st.reset();
@@ -77,11 +90,13 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             }
         }
         {
-            db::Statement st(conn,
-                             "insert into [商品信息] ([商品编号],[商品名称],[禁用],[单位],[规格型号],[批准文号],"
-                             "[最低库存],[预设进价],[预设售价],[最近进价],[成本价],[生产厂商],[备注],[类别编号],[简拼],"
-                             "[库存数量],[销售总数],[销售总额],[进货日期]) values (:code,:name,:off,:unit,:spec,'国药准字',"
-                             ":low,:buy,:sell,:buy,:buy,:maker,'',:cat,:py,:qty,0,0,:date)");
+            db::Statement st(
+                conn,
+                "insert into [商品信息] ([商品编号],[商品名称],[禁用],[单位],[规格型号],[批准文号],"
+                "[最低库存],[预设进价],[预设售价],[最近进价],[成本价],[生产厂商],[备注],[类别编号],[简拼],"
+                "[库存数量],[销售总数],[销售总额],[进货日期]) values "
+                "(:code,:name,:off,:unit,:spec,'国药准字',"
+                ":low,:buy,:sell,:buy,:buy,:maker,'',:cat,:py,:qty,0,0,:date)");
             for (int i = 0; i < s.goods; ++i) {
                 const double buy = (1 + pick(20000)) / 100.0;
                 st.bind({{"code", goodsCode(i)},
@@ -102,18 +117,23 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             }
         }
         if (s.goods > 0 && s.warehouses > 0) {
-            db::Statement batch(conn, "insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
-                                      "[进货日期],[库存数量]) values (:code,:name,:wh,:batch,:exp,:date,:qty)");
-            db::Statement stock(conn, "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
-                                      "values (:code,:wh,0,:qty,:price)");
+            db::Statement batch(
+                conn, "insert into [批号库存] ([商品编号],[商品名称],[仓库名称],[产品批号],[有效期至],"
+                      "[进货日期],[库存数量]) values (:code,:name,:wh,:batch,:exp,:date,:qty)");
+            db::Statement stock(conn,
+                                "insert into [商品库存] ([商品编号],[收货仓库],[期初库存],[数量],[单价]) "
+                                "values (:code,:wh,0,:qty,:price)");
             const int perGoods = std::max(1, s.batches / s.goods);
             for (int g = 0; g < s.goods; ++g) {
-                // Batches of one goods item go to a few warehouses; one warehouse stock row per warehouse used.
+                // Batches of one goods item go to a few warehouses; one warehouse stock row per warehouse
+                // used.
                 const int firstWh = pick(s.warehouses);
                 const int whCount = std::min(s.warehouses, 1 + perGoods / 4);
                 for (int w = 0; w < whCount; ++w) {
-                    stock.bind({{"code", goodsCode(g)}, {"wh", warehouseName((firstWh + w) % s.warehouses)},
-                                {"qty", pick(300)}, {"price", 1 + pick(100)}});
+                    stock.bind({{"code", goodsCode(g)},
+                                {"wh", warehouseName((firstWh + w) % s.warehouses)},
+                                {"qty", pick(300)},
+                                {"price", 1 + pick(100)}});
                     stock.exec();
                     stock.reset();
                 }
@@ -142,8 +162,9 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             const QString table = QString::fromUtf8(party);
             const QString nameCol = table == "客户" ? "客户名称" : "供货商名称";
             const QString balance = table == "客户" ? "我方应收金额" : "我方应付金额";
-            db::Statement st(conn, QStringLiteral("insert into [%1] ([%2],[%3]) values (:n, :b)")
-                                       .arg(table, nameCol, balance));
+            db::Statement st(
+                conn,
+                QStringLiteral("insert into [%1] ([%2],[%3]) values (:n, :b)").arg(table, nameCol, balance));
             for (int i = 0; i < 200; ++i) {
                 st.bind({{"n", table + QString::number(i + 1)}, {"b", pick(100000) / 100.0}});
                 st.exec();
@@ -151,14 +172,16 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             }
         }
         if (s.documents > 0) {
-            db::Statement head(conn,
-                               "insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],"
-                               "[实付金额],[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],"
-                               "[单据说明],[销售类型],[单据类型],[客户对象]) values (:no,:date,'已审核',:party,:wh,"
-                               ":due,:due,0,0,'张三','超级用户','','',0,:kind,:desc,:stype,:dtype,:side)");
-            db::Statement line(conn, "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],"
-                                     "[数量],[总金额],[产品批号],[有效期至]) values (:no,:code,:name,'10mg','盒',:price,"
-                                     ":qty,:amount,:batch,:exp)");
+            db::Statement head(
+                conn,
+                "insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],"
+                "[实付金额],[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],"
+                "[单据说明],[销售类型],[单据类型],[客户对象]) values (:no,:date,'已审核',:party,:wh,"
+                ":due,:due,0,0,'张三','超级用户','','',0,:kind,:desc,:stype,:dtype,:side)");
+            db::Statement line(
+                conn, "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],"
+                      "[数量],[总金额],[产品批号],[有效期至]) values (:no,:code,:name,'10mg','盒',:price,"
+                      ":qty,:amount,:batch,:exp)");
             // Documents are written in date order, as a clinic enters them: a date range then reads
             // neighbouring rows rather than rows spread over the whole file.
             std::vector<int> ages(size_t(s.documents));
@@ -192,7 +215,8 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
                 }
                 head.bind({{"no", no},
                            {"date", date},
-                           {"party", (sale ? QStringLiteral("客户") : QStringLiteral("供货商")) + QString::number(1 + pick(200))},
+                           {"party", (sale ? QStringLiteral("客户") : QStringLiteral("供货商")) +
+                                         QString::number(1 + pick(200))},
                            {"wh", warehouseName(s.warehouses ? pick(s.warehouses) : 0)},
                            {"due", due},
                            {"kind", sale ? QStringLiteral("商品销售") : QStringLiteral("采购进货")},

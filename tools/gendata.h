@@ -19,10 +19,10 @@ struct Scale {
     int deskCharges = 0;
     int itemisedCharges = 0;
 
-    static Scale small();  // a few hundred rows of each, for quick runs
-    static Scale large();  // 2,000 categories, 50,000 goods, 20 warehouses, 500,000 batches, no documents
+    static Scale small(); // a few hundred rows of each, for quick runs
+    static Scale large(); // 2,000 categories, 50,000 goods, 20 warehouses, 500,000 batches, no documents
     static Scale largeWithDocuments(); // large plus 400,000 documents of 5 lines (2,000,000 lines)
-    static Scale tenth();  // a tenth of every row count of large (the warehouses stay), to see how roads grow
+    static Scale tenth(); // a tenth of every row count of large (the warehouses stay), to see how roads grow
     // Ten years of a busy clinic: 1,000,000 registrations, 1,000,000 desk charges with 3,000,000 lines and
     // 500,000 itemised charges with their sale documents, over 5,000 goods in 4 warehouses.
     static Scale outpatient();

@@ -48,18 +48,21 @@ struct Named {
 };
 
 const std::vector<Named> kItems = {
-    {"诊查费", 300},   {"血常规", 1500},   {"尿常规", 1000},   {"肝功能", 6000},   {"肾功能", 4500},
-    {"血糖", 800},     {"心电图", 2500},   {"B超", 8000},      {"胸透", 3000},     {"X光片", 5000},
-    {"CT", 30000},     {"注射费", 200},    {"静脉输液", 800},  {"换药", 1000},     {"清创缝合", 6000},
-    {"针灸", 2000},    {"推拿", 3000},     {"拔罐", 1500},     {"理疗", 2500},     {"雾化", 1200},
-    {"洗牙", 8000},    {"拔牙", 5000},     {"验光", 1000},     {"眼压", 800},      {"皮试", 500},
-    {"导尿", 1500},    {"吸氧", 600},      {"小换药", 500},    {"大换药", 2000},   {"病历本", 100},
+    {"诊查费", 300}, {"血常规", 1500}, {"尿常规", 1000},  {"肝功能", 6000}, {"肾功能", 4500},
+    {"血糖", 800},   {"心电图", 2500}, {"B超", 8000},     {"胸透", 3000},   {"X光片", 5000},
+    {"CT", 30000},   {"注射费", 200},  {"静脉输液", 800}, {"换药", 1000},   {"清创缝合", 6000},
+    {"针灸", 2000},  {"推拿", 3000},   {"拔罐", 1500},    {"理疗", 2500},   {"雾化", 1200},
+    {"洗牙", 8000},  {"拔牙", 5000},   {"验光", 1000},    {"眼压", 800},    {"皮试", 500},
+    {"导尿", 1500},  {"吸氧", 600},    {"小换药", 500},   {"大换药", 2000}, {"病历本", 100},
 };
 const std::vector<Named> kTypes = {
     {"普通门诊", 100}, {"复诊", 50}, {"急诊", 300}, {"专家门诊", 1000}, {"主任门诊", 2000}, {"儿科门诊", 150},
 };
-const char* const kSurnames = "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤";
-const char* const kGiven = "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂兰华玉萍红梅鑫波斌宇浩凯健俊帆帅旭宁";
+const char* const kSurnames =
+    "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢"
+    "姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤";
+const char* const kGiven =
+    "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂兰华玉萍红梅鑫波斌宇浩凯健俊帆帅旭宁";
 
 QDate dayOf(const QDate& today, int age) {
     return today.addDays(-age);
@@ -102,7 +105,8 @@ QByteArray numbered(const QByteArray& prefix, const QDate& day, int seq) {
 } // namespace
 
 const QStringList& outpatientDepartments() {
-    static const QStringList d = {"内科", "外科", "儿科", "妇产科", "中医科", "口腔科", "眼科", "皮肤科", "五官科", "急诊科"};
+    static const QStringList d = {"内科",   "外科", "儿科",   "妇产科", "中医科",
+                                  "口腔科", "眼科", "皮肤科", "五官科", "急诊科"};
     return d;
 }
 
@@ -129,8 +133,8 @@ void fillOutpatient(db::Connection& conn, const Scale& s, std::mt19937& rng) {
             dept.text(1, deptNames.back()).run();
             for (int k = 0; k < 4; ++k) {
                 const int n = d * 4 + k;
-                doctorNames.push_back(utf8(QString(surnames[(n * 7) % surnames.size()]) + given[n % given.size()] +
-                                           given[(n * 3 + 1) % given.size()]));
+                doctorNames.push_back(utf8(QString(surnames[(n * 7) % surnames.size()]) +
+                                           given[n % given.size()] + given[(n * 3 + 1) % given.size()]));
                 doctorDepts.push_back(deptNames.back());
                 doctor.text(1, doctorNames.back()).text(2, deptNames.back()).run();
             }
@@ -172,8 +176,9 @@ void fillOutpatient(db::Connection& conn, const Scale& s, std::mt19937& rng) {
     }
 
     {
-        Insert head(conn, "insert into [门诊收费] ([流水号],[姓名],[诊疗科室],[接诊医师],[收费日期],[收费时间],"
-                          "[收费员]) values (?1,?2,?3,?4,?5,?6,?7)");
+        Insert head(conn,
+                    "insert into [门诊收费] ([流水号],[姓名],[诊疗科室],[接诊医师],[收费日期],[收费时间],"
+                    "[收费员]) values (?1,?2,?3,?4,?5,?6,?7)");
         Insert line(conn, "insert into [门诊收费明细] ([流水号],[收费项目],[收费金额]) values (?1,?2,?3)");
         DailySequence seq;
         for (int age : sortedAges(s.deskCharges, pick)) {
@@ -201,15 +206,18 @@ void fillOutpatient(db::Connection& conn, const Scale& s, std::mt19937& rng) {
     if (s.itemisedCharges > 0 && s.goods > 0 && s.warehouses > 0) {
         Insert head(conn, "insert into [划价收费] ([流水号],[科室],[日期],[姓名],[医师],[时间],[收费员]) "
                           "values (?1,?2,?3,?4,?5,?6,?7)");
-        Insert line(conn, "insert into [划价收费明细] ([流水号],[药品编码],[药品名称],[型号规格],[数量],[单位],"
-                          "[单价],[收费金额]) values (?1,?2,?3,?4,?5,'盒',?6,?7)");
+        Insert line(conn,
+                    "insert into [划价收费明细] ([流水号],[药品编码],[药品名称],[型号规格],[数量],[单位],"
+                    "[单价],[收费金额]) values (?1,?2,?3,?4,?5,'盒',?6,?7)");
         Insert issued(conn, "insert into [销售单号] ([开单日期],[单据号]) values (?1,?2)");
-        Insert sale(conn, "insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],"
-                          "[实付金额],[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],"
-                          "[单据说明],[销售类型],[单据类型],[客户对象]) values (?1,?2,'已审核',?3,?4,?5,?5,0,0,?6,"
-                          "?7,'','',0,'商品销售','销售付款','商品销售付款','销售单',2)");
-        Insert saleLine(conn, "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],"
-                              "[数量],[总金额],[产品批号],[有效期至]) values (?1,?2,?3,?4,'盒',?5,?6,?7,?8,?9)");
+        Insert sale(conn,
+                    "insert into [单据汇总] ([单据号],[开单日期],[状态],[客户名称],[仓库名称],[应付金额],"
+                    "[实付金额],[欠款金额],[优惠金额],[经办人],[操作员],[原始单号],[备注],[退货],[业务类型],"
+                    "[单据说明],[销售类型],[单据类型],[客户对象]) values (?1,?2,'已审核',?3,?4,?5,?5,0,0,?6,"
+                    "?7,'','',0,'商品销售','销售付款','商品销售付款','销售单',2)");
+        Insert saleLine(conn,
+                        "insert into [单据明细] ([单据号],[商品编号],[商品名称],[规格型号],[单位],[单价],"
+                        "[数量],[总金额],[产品批号],[有效期至]) values (?1,?2,?3,?4,'盒',?5,?6,?7,?8,?9)");
         DailySequence receipts, sales;
         for (int age : sortedAges(s.itemisedCharges, pick)) {
             const QDate day = dayOf(today, age);

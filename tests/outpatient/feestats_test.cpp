@@ -20,7 +20,8 @@ struct LineFilter {
 };
 
 // The desk-charge lines of the range that pass the filter, as (charge, line).
-std::vector<std::pair<const DeskCharge*, const Line*>> linesOf(const ChargeFixture& f, const LineFilter& filter) {
+std::vector<std::pair<const DeskCharge*, const Line*>> linesOf(const ChargeFixture& f,
+                                                               const LineFilter& filter) {
     std::vector<std::pair<const DeskCharge*, const Line*>> out;
     for (const DeskCharge& c : f.desk) {
         if (!inRange(c.date) || (!filter.department.isEmpty() && c.department != filter.department) ||
@@ -32,28 +33,14 @@ std::vector<std::pair<const DeskCharge*, const Line*>> linesOf(const ChargeFixtu
     return out;
 }
 
-class DoctorFees : public StatsTest {
+class DoctorFees : public StatsWindowTest<TystjForm> {
 protected:
-    void SetUp() override {
-        StatsTest::SetUp();
-        form = std::make_unique<TystjForm>();
-        form->prepare();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->DateEdit1->setDate(kFrom);
-        form->DateEdit2->setDate(kTo);
-    }
-    void TearDown() override {
-        form.reset();
-        StatsTest::TearDown();
-    }
     Rows expected(const LineFilter& filter) const {
         Rows rows;
         for (const auto& [charge, line] : linesOf(fixture, filter))
             addTo(rows, charge->doctor, 1, dec(line->amount));
         return rows;
     }
-    std::unique_ptr<TystjForm> form;
 };
 
 TEST_F(DoctorFees, LinesCountPerDoctorAndChargesWithoutADoctorUnderAnEmptyName) {
@@ -109,10 +96,11 @@ TEST_F(DoctorFees, DetailAndItsPrintFollowTheCurrentDoctor) {
         want << charge->no + " " + charge->name + " " + line->item;
     QStringList got;
     for (int r = 0; r < lines.recordCount(); ++r)
-        got << lines.value(r, 1).toString() + " " + lines.value(r, 2).toString() + " " + lines.value(r, 5).toString();
+        got << lines.value(r, 1).toString() + " " + lines.value(r, 2).toString() + " " +
+                   lines.value(r, 5).toString();
     EXPECT_EQ(got, want);
-    EXPECT_EQ(lines.fields(), QStringList({"收费日期", "流水号", "患者姓名", "诊疗科室", "接诊医师", "收费项目",
-                                           "收费金额", "收费时间", "收费员"}));
+    EXPECT_EQ(lines.fields(), QStringList({"收费日期", "流水号", "患者姓名", "诊疗科室", "接诊医师",
+                                           "收费项目", "收费金额", "收费时间", "收费员"}));
 
     click(form->BitBtn3);
     const report::LaidOutReport printed = takePreview();
@@ -124,6 +112,19 @@ TEST_F(DoctorFees, DetailAndItsPrintFollowTheCurrentDoctor) {
         sum += dec(line->amount);
     EXPECT_EQ(allTexts(printed, "QRExpr1"), QStringList({sum.toString(2)}));
     EXPECT_EQ(allTexts(printed, "Field_流水号").size(), want.size());
+    QStringList amounts;
+    for (const auto& [charge, line] : linesOf(fixture, {"", "李医生", ""}))
+        amounts << dec(line->amount).toString(2);
+    EXPECT_EQ(allTexts(printed, "Field_收费金额"), amounts);
+    // The sum stands under the amounts, with its caption before it.
+    const report::PageItem* amount = printed.pages[0].find("Field_收费金额");
+    const report::PageItem* total = printed.pages[0].find("QRExpr1");
+    const report::PageItem* caption = printed.pages[0].find("QRLabel14");
+    ASSERT_TRUE(amount && total && caption);
+    EXPECT_DOUBLE_EQ(total->rect.left(), amount->rect.left());
+    EXPECT_DOUBLE_EQ(total->rect.right(), amount->rect.right());
+    EXPECT_DOUBLE_EQ(caption->rect.right(), amount->rect.left());
+    EXPECT_EQ(caption->text, "收费合计：");
     EXPECT_EQ(allTexts(printed, "Head_收费项目"), QStringList({"收费项目"}));
 
     click(form->BitBtn2);
@@ -141,22 +142,10 @@ TEST_F(DoctorFees, BeforeAnyRunTheDetailIsEmptyAndPrintsEmpty) {
     EXPECT_EQ(allTexts(printed, "QRLabel13"), QStringList({"记录数：0"}));
 }
 
-class ItemFees : public StatsTest {
+class ItemFees : public StatsWindowTest<TxmtjForm> {
 protected:
-    void SetUp() override {
-        StatsTest::SetUp();
-        form = std::make_unique<TxmtjForm>();
-        form->prepare();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->DateEdit1->setDate(kFrom);
-        form->DateEdit2->setDate(kTo);
-    }
-    void TearDown() override {
-        form.reset();
-        StatsTest::TearDown();
-    }
-    // One row per item of 收费项目 in table order (two of one name alike); lines of other items count nowhere.
+    // One row per item of 收费项目 in table order (two of one name alike); lines of other items count
+    // nowhere.
     Rows expectedItems(const QString& department) const {
         Rows rows;
         for (const QString& item : fixture.items) {
@@ -186,7 +175,6 @@ protected:
             }
         return t;
     }
-    std::unique_ptr<TxmtjForm> form;
 };
 
 TEST_F(ItemFees, LinesCountPerListedItemInTableOrder) {

@@ -20,48 +20,25 @@ struct Narrow {
     QString cashier;    // empty: any
 };
 
-class Workload : public StatsTest {
-protected:
-    void SetUp() override {
-        StatsTest::SetUp();
-        form = std::make_unique<TgzltjForm>();
-        form->prepare();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->DateEdit1->setDate(kFrom);
-        form->DateEdit2->setDate(kTo);
+// The charges of the range that pass the narrowing, per patient name: their lines and the lines' sum.
+template <class Charge> Rows perPatient(const std::vector<Charge>& charges, const Narrow& n) {
+    Rows rows;
+    for (const Charge& c : charges) {
+        if (!inRange(c.date) || (!n.department.isEmpty() && c.department != n.department) ||
+            (!n.cashier.isEmpty() && c.cashier != n.cashier))
+            continue;
+        Decimal sum;
+        for (const Line& l : c.lines)
+            sum += dec(l.amount);
+        addTo(rows, c.name, qint64(c.lines.size()), sum);
     }
-    void TearDown() override {
-        form.reset();
-        StatsTest::TearDown();
-    }
+    return rows;
+}
 
-    Rows expectedDesk(const Narrow& n) const {
-        Rows rows;
-        for (const DeskCharge& c : fixture.desk) {
-            if (!inRange(c.date) || (!n.department.isEmpty() && c.department != n.department) ||
-                (!n.cashier.isEmpty() && c.cashier != n.cashier))
-                continue;
-            Decimal sum;
-            for (const Line& l : c.lines)
-                sum += dec(l.amount);
-            addTo(rows, c.name, qint64(c.lines.size()), sum);
-        }
-        return rows;
-    }
-    Rows expectedItemised(const Narrow& n) const {
-        Rows rows;
-        for (const ItemisedCharge& c : fixture.itemised) {
-            if (!inRange(c.date) || (!n.department.isEmpty() && c.department != n.department) ||
-                (!n.cashier.isEmpty() && c.cashier != n.cashier))
-                continue;
-            Decimal sum;
-            for (const Line& l : c.lines)
-                sum += dec(l.amount);
-            addTo(rows, c.name, qint64(c.lines.size()), sum);
-        }
-        return rows;
-    }
+class Workload : public StatsWindowTest<TgzltjForm> {
+protected:
+    Rows expectedDesk(const Narrow& n) const { return perPatient(fixture.desk, n); }
+    Rows expectedItemised(const Narrow& n) const { return perPatient(fixture.itemised, n); }
     bool passes(const Registration& r, const Narrow& n) const {
         return inRange(r.date) && (n.department.isEmpty() || r.department == n.department) &&
                (n.cashier.isEmpty() || r.operatorName == n.cashier);
@@ -94,8 +71,6 @@ protected:
     void run() { click(form->BitBtn1); }
     Rows shownRows() { return rowsShown(db.dm().ADODS_sftj); }
     Tally totals() { return labels(form->Label5, form->Label6); }
-
-    std::unique_ptr<TgzltjForm> form;
 };
 
 TEST_F(Workload, DeskChargesCountLinesPerPatientName) {
@@ -109,7 +84,8 @@ TEST_F(Workload, DeskChargesCountLinesPerPatientName) {
     // Amounts add up at cents: 3.00 + 15.00 + 0.10 + 10.00 + 0.20 + 0.05.
     EXPECT_EQ(shownRows().front().first, "孙八");
     const Rows rows = shownRows();
-    const auto zhang = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.first == "张三"; });
+    const auto zhang =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.first == "张三"; });
     ASSERT_NE(zhang, rows.end());
     EXPECT_EQ(zhang->second, (Tally{6, dec("28.35")}));
     EXPECT_EQ(db.dm().ADODS_sftj.fields().front(), "姓名");
@@ -129,8 +105,9 @@ TEST_F(Workload, RegistrationsCountPerTypeAtTheFeeOfTheFirstRowOfTheName) {
     EXPECT_EQ(db.dm().ADODS_sftj.fields().front(), "挂号名称");
     // Every type row gets its row; the types without an amount (急诊 at fee 0, 复诊 without registrations)
     // are not shown, and both "普通门诊" rows show the same figures.
-    EXPECT_EQ(rowsShown(db.dm().ADODS_sftj, false),
-              Rows({{"普通门诊", {3, dec("3.00")}}, {"专家门诊", {2, dec("10.00")}}, {"普通门诊", {3, dec("3.00")}}}));
+    EXPECT_EQ(rowsShown(db.dm().ADODS_sftj, false), Rows({{"普通门诊", {3, dec("3.00")}},
+                                                          {"专家门诊", {2, dec("10.00")}},
+                                                          {"普通门诊", {3, dec("3.00")}}}));
     Rows expected;
     for (auto& r : expectedRegistrationRows({}))
         if (!r.second.amount.isZero()) expected.push_back(r);
@@ -163,7 +140,8 @@ TEST_F(Workload, NarrowingCountsOnlyTheSelectedChoice) {
         {form->RadioButton3, form->RadioButton6, "", "甲", {"", "甲"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.mode->text() + " " + c.filter->text() + " " + c.department + c.cashier).toStdString());
+        SCOPED_TRACE(
+            (c.mode->text() + " " + c.filter->text() + " " + c.department + c.cashier).toStdString());
         click(c.mode);
         click(c.filter);
         if (!c.department.isEmpty()) setChoice(form->ComboBox1, c.department);
@@ -303,7 +281,8 @@ TEST_F(Workload, PrintedTableListsTheRowsShownWithTheirSums) {
         EXPECT_EQ(allTexts(printed, "QRDBText1"), names);
         EXPECT_EQ(allTexts(printed, "QRDBText2"), counts);
         EXPECT_EQ(allTexts(printed, "QRDBText3"), amounts);
-        EXPECT_EQ(allTexts(printed, "QRLabel6"), QStringList({QStringLiteral("记录数：%1").arg(rows.size())}));
+        EXPECT_EQ(allTexts(printed, "QRLabel6"),
+                  QStringList({QStringLiteral("记录数：%1").arg(rows.size())}));
         EXPECT_EQ(allTexts(printed, "QRExpr1"), QStringList({QString::number(sum.count)}));
         EXPECT_EQ(allTexts(printed, "QRExpr2"), QStringList({sum.amount.toString(2)}));
         // The three boxes of a row stand side by side, 37 mm each, inside the 49 mm margins.

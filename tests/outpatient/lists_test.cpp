@@ -58,8 +58,8 @@ TEST_F(DepartmentsAndDoctors, DepartmentIsAddedTrimmedBlankRefusedRepeatAccepted
         QString typed;
         QString refusal; // empty: saved
     };
-    for (const Case& c : {Case{"", "科室名称不能为空！"}, Case{"   ", "科室名称不能为空！"}, Case{"  儿科 ", ""},
-                          Case{"内科", ""}}) {
+    for (const Case& c : {Case{"", "科室名称不能为空！"}, Case{"   ", "科室名称不能为空！"},
+                          Case{"  儿科 ", ""}, Case{"内科", ""}}) {
         SCOPED_TRACE(c.typed.toStdString());
         const int before = db.count("科室");
         prompts.clear();
@@ -88,8 +88,8 @@ TEST_F(DepartmentsAndDoctors, DoctorNeedsANameThenADepartment) {
     struct Case {
         QString name, department, refusal;
     };
-    for (const Case& c : {Case{" ", "内科", "医师姓名不能为空！"}, Case{"赵医生", "", "医师所在科室不能为空！"},
-                          Case{" 赵医生 ", "外科", ""}}) {
+    for (const Case& c : {Case{" ", "内科", "医师姓名不能为空！"},
+                          Case{"赵医生", "", "医师所在科室不能为空！"}, Case{" 赵医生 ", "外科", ""}}) {
         SCOPED_TRACE(c.refusal.toStdString());
         prompts.clear();
         modals.then<TyssingleForm>([&](TyssingleForm& d) {
@@ -163,7 +163,8 @@ protected:
     }
     QStringList rows(const QString& table, const QString& name, const QString& price) {
         QStringList out;
-        db::Statement st(db.conn(), QStringLiteral("select [%1],[%2] from [%3] order by [编号]").arg(name, price, table));
+        db::Statement st(
+            db.conn(), QStringLiteral("select [%1],[%2] from [%3] order by [编号]").arg(name, price, table));
         while (st.next())
             out << st.value(0).toString() + "=" + Decimal::fromVariant(st.value(1)).toString(2);
         return out;
@@ -265,7 +266,8 @@ TEST_F(TypesAndItems, DeletingAsksAndEmptyListsDoNothing) {
 TEST(OutpatientEntries, EveryWindowIsRegisteredUnderItsEntry) {
     openers::clear();
     registerOutpatientOpeners();
-    for (const char* entry : {"工作量统计", "医疗费按医师统计", "医疗费按项目统计", "科室医师设置", "挂号收费项目设置"})
+    for (const char* entry :
+         {"工作量统计", "医疗费按医师统计", "医疗费按项目统计", "科室医师设置", "挂号收费项目设置"})
         EXPECT_TRUE(openers::has(QString::fromUtf8(entry))) << entry;
     openers::clear();
 }

@@ -5,6 +5,7 @@
 #include "app/shell/session.h"
 #include "platform/core/clock.h"
 #include "platform/core/decimal.h"
+#include "platform/ui/dateedit.h"
 #include "tests/reference/fixture.h"
 #include "tests/support/reports.h"
 #include "tests/support/testdb.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kelb::test {
@@ -79,7 +81,13 @@ struct ChargeFixture {
     std::vector<QString> operators{"甲", "乙"};
     std::vector<QString> doctors{"王医生", "李医生"};
     std::vector<DeskCharge> desk{
-        {"2405010001", "张三", "内科", "王医生", "2024-05-01", "甲", {{"诊查费", "3.00"}, {"血常规", "15.00"}, {"注射费", "0.10"}}},
+        {"2405010001",
+         "张三",
+         "内科",
+         "王医生",
+         "2024-05-01",
+         "甲",
+         {{"诊查费", "3.00"}, {"血常规", "15.00"}, {"注射费", "0.10"}}},
         {"2405020001", "张三", "外科", "李医生", "2024-05-02", "乙", {{"换药", "10.00"}, {"注射费", "0.20"}}},
         {"2405020002", "李四", "内科", "王医生", "2024-05-02", "甲", {{"诊查费", "3.00"}}},
         {"2405030001", "王五", "内科", "", "2024-05-03", "乙", {}},
@@ -90,7 +98,13 @@ struct ChargeFixture {
         {"2405060001", "钱七", "内科", "王医生", "2024-05-06", "甲", {{"血常规", "15.00"}}},
     };
     std::vector<ItemisedCharge> itemised{
-        {"2405010001", "内科", "2024-05-01", "张三", "王医生", "甲", {{"阿莫西林", "25.00"}, {"头孢拉定", "8.30"}}},
+        {"2405010001",
+         "内科",
+         "2024-05-01",
+         "张三",
+         "王医生",
+         "甲",
+         {{"阿莫西林", "25.00"}, {"头孢拉定", "8.30"}}},
         {"2405020001", "外科", "2024-05-02", "孙八", "李医生", "乙", {{"维生素C", "0.30"}}},
         {"2405020002", "内科", "2024-05-02", "孙八", "王医生", "甲", {{"阿莫西林", "12.50"}}},
         {"2405030001", "外科", "2024-05-03", "周九", "李医生", "乙", {}},
@@ -127,7 +141,8 @@ struct ChargeFixture {
                                    {"收费时间", "09:00:00"},
                                    {"收费员", c.cashier}});
             for (const Line& l : c.lines)
-                db.insert("门诊收费明细", {{"流水号", c.no}, {"收费项目", l.item}, {"收费金额", dec(l.amount).toDouble()}});
+                db.insert("门诊收费明细",
+                          {{"流水号", c.no}, {"收费项目", l.item}, {"收费金额", dec(l.amount).toDouble()}});
         }
         int code = 0;
         for (const ItemisedCharge& c : itemised) {
@@ -234,6 +249,26 @@ protected:
     }
 
     ChargeFixture fixture;
+};
+
+// A statistics window prepared as its opener does, shown, its range set to the fixture's.
+template <class Form> class StatsWindowTest : public StatsTest {
+protected:
+    void SetUp() override {
+        StatsTest::SetUp();
+        form = std::make_unique<Form>();
+        form->prepare();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->DateEdit1->setDate(kFrom);
+        form->DateEdit2->setDate(kTo);
+    }
+    void TearDown() override {
+        form.reset();
+        StatsTest::TearDown();
+    }
+
+    std::unique_ptr<Form> form;
 };
 
 } // namespace kelb::test

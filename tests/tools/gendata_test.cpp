@@ -129,20 +129,26 @@ TEST_F(Generator, OutpatientRowsAreWellFormed) {
                       .toInt(),
                   0);
     }
-    EXPECT_EQ(db.scalar("select count(*) from [门诊收费明细] where [流水号] not in (select [流水号] from [门诊收费])")
-                  .toInt(),
-              0);
-    EXPECT_EQ(db.scalar("select count(*) from [单据汇总] h where h.[业务类型]<>'商品销售' or h.[状态]<>'已审核' or "
-                        "h.[单据号] not in (select [单据号] from [销售单号]) or round(h.[应付金额]*100)<>(select "
-                        "round(sum(d.[总金额])*100) from [单据明细] d where d.[单据号]=h.[单据号])")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.scalar(
+              "select count(*) from [门诊收费明细] where [流水号] not in (select [流水号] from [门诊收费])")
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from [单据汇总] h where h.[业务类型]<>'商品销售' or h.[状态]<>'已审核' or "
+                  "h.[单据号] not in (select [单据号] from [销售单号]) or round(h.[应付金额]*100)<>(select "
+                  "round(sum(d.[总金额])*100) from [单据明细] d where d.[单据号]=h.[单据号])")
+            .toInt(),
+        0);
     // The names the rows hold are those of the reference lists.
-    EXPECT_EQ(db.scalar("select count(*) from [门诊挂号] where [挂号名称] not in (select [挂号名称] from [挂号信息]) "
-                        "or [挂号科室] not in (select [科室名称] from [科室])")
-                  .toInt(),
-              0);
-    EXPECT_EQ(db.scalar("select count(*) from [门诊收费明细] where [收费项目] not in (select [项目名称] from [收费项目])")
+    EXPECT_EQ(
+        db.scalar(
+              "select count(*) from [门诊挂号] where [挂号名称] not in (select [挂号名称] from [挂号信息]) "
+              "or [挂号科室] not in (select [科室名称] from [科室])")
+            .toInt(),
+        0);
+    EXPECT_EQ(db.scalar("select count(*) from [门诊收费明细] where [收费项目] not in (select [项目名称] from "
+                        "[收费项目])")
                   .toInt(),
               0);
     EXPECT_EQ(db.scalar("select count(*) from [门诊收费] where [接诊医师]<>'' and [接诊医师] not in "
