@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/focus.h"
 
 #include "platform/ui/prompt.h"
 
@@ -65,6 +66,7 @@ StatsWindow::StatsWindow(const QString& caption, const char* objectName, QWidget
     DBGrid1->setDataset(&kelbDM().ADODS_sftj);
     DBGrid2 = new ui::DataGrid(this);
     DBGrid2->setObjectName("DBGrid2");
+    ui::FocusFirstInputOnShow(this);
 }
 
 QGroupBox* StatsWindow::rangeBox() {

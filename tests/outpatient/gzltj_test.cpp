@@ -5,6 +5,7 @@
 #include "platform/ui/dateedit.h"
 #include "tests/outpatient/statsfixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -293,6 +294,11 @@ TEST_F(Workload, PrintedTableListsTheRowsShownWithTheirSums) {
         EXPECT_DOUBLE_EQ(amount->rect.right(), 49 + 3 * 37);
         EXPECT_DOUBLE_EQ(name->rect.top(), amount->rect.top());
     }
+}
+
+TEST_F(Workload, FocusStartsInTheFirstDateBox) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->DateEdit1->lineEdit()));
 }
 
 TEST_F(Workload, OpeningStartsAfreshWithTheListsAndToday) {
