@@ -75,7 +75,8 @@ public:
 
     // Outpatient statistics: the rows of a run (text set per mode), one row of them, the lines behind a
     // patient in a range (desk and itemised charges), and the registrations and desk-charge lines of a range,
-    // to which the windows add the conditions of the row shown (outpatient/statsdetail.h).
+    // to which the windows add the conditions of the row shown (outpatient/chargestats.h). The lines of one
+    // item are found through the range's charges ("+"), not through all the item's lines of every year.
     db::Dataset ADODS_sftj{mainADOC, "ADODS_sftj"};
     db::Dataset ADOQ_sftjxx{mainADOC, "ADOQ_sftjxx", "select * from [收费统计] where [姓名]=:xm"};
     db::Dataset ADOQ_kelbmxtj{mainADOC, "ADOQ_kelbmxtj",
@@ -91,7 +92,7 @@ public:
     db::Dataset ADOQ_kelbtj{mainADOC, "ADOQ_kelbtj",
                             "select c.[流水号],c.[姓名],c.[诊疗科室],c.[接诊医师],c.[收费日期],c.[收费时间],c.[收费员] "
                             "from [门诊收费明细] d join [门诊收费] c on c.[流水号]=d.[流水号] where "
-                            "d.[收费项目]=:sfxm and c.[收费日期]>=:time1 and c.[收费日期]<=:time2 "
+                            "+d.[收费项目]=:sfxm and c.[收费日期]>=:time1 and c.[收费日期]<=:time2 "
                             "order by c.[流水号],d.rowid"};
 
     // Goods documents: the work tables, the pending purchase orders, the stored documents by number and the
