@@ -27,6 +27,7 @@ gen::Scale scaleNamed(const QString& name) {
     if (name == "documents") return gen::Scale::largeWithDocuments();
     if (name == "documents-tenth") return gen::Scale::documentsTenth();
     if (name == "tenth") return gen::Scale::tenth();
+    if (name == "outpatient") return gen::Scale::outpatient();
     return gen::Scale::large();
 }
 

@@ -12,7 +12,8 @@
 namespace kelb::bench {
 
 // Opens (making it first when missing) the database of the named scale, "tenth", "large", "documents" or
-// "documents-tenth" (a tenth of the documents scale, for the growth table), and makes it the data module.
+// "documents-tenth" (a tenth of the documents scale, for the growth table) or "outpatient", and makes it
+// the data module.
 TkelbDMForm& openScale(const QString& name);
 // The same on a copy of the kept database, made at the program's first call and removed at its end: for
 // the benchmarks that write (saves, audits), so that the kept database stays as the other benchmarks

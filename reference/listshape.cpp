@@ -127,7 +127,7 @@ void ListEditDialog::prepareAdd() {
 void ListEditDialog::prepareEdit(const db::Dataset& source, int id) {
     if (source.isOpen() && !source.isEmpty()) fillFrom(source);
     IsNewRecord = 0;
-    nameBox()->setEnabled(false);
+    nameBox()->setEnabled(m_shape.renamable);
     RecordId = id;
 }
 
@@ -142,7 +142,8 @@ void ListEditDialog::save() {
     };
     db::Connection& conn = kelbDM().mainADOC;
     if (trimmedName().isEmpty()) refuseAtName(m_shape.emptyName);
-    if (IsNewRecord == 1 && nameExists(conn, m_shape.table, m_shape.nameColumn, trimmedName()))
+    if (IsNewRecord == 1 && !m_shape.repeatedName.isEmpty() &&
+        nameExists(conn, m_shape.table, m_shape.nameColumn, trimmedName()))
         refuseAtName(m_shape.repeatedName);
     check();
     conn.transaction([&] { write(conn); });

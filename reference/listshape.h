@@ -34,12 +34,13 @@ struct ListShape {
     ListDataset dataset;
     QList<std::pair<int, int>> gridWidths; // 编号 (column 0) is hidden
     QString emptyName;                     // "仓库名称不能为空！"
-    QString repeatedName;                  // "仓库名称不能重复！"
+    QString repeatedName;                  // "仓库名称不能重复！"; empty: names may repeat
     QString deleteQuestion;
     QString protectedName;    // a seed row that is never deleted (empty: none)
     QString protectedRefusal; // its refusal, exclamation icon
     QStringList filterColumns;
     QStringList filterLabels;
+    bool renamable = false; // "修改" may change the name as well
 };
 
 struct ReportColumn {
@@ -73,7 +74,8 @@ report::TDorpPreview* PrintListReport(report::Report& report, const db::Dataset&
                                       const ReportRange* range = nullptr);
 
 // The edit dialog: "确定" (BitBtn1) saves, "取消" (BitBtn2) closes. The save refuses an empty name and, when
-// adding, a repeated one; writes in one transaction; requeries the list when it is open; then closes.
+// adding to a list of unique names, a repeated one; writes in one transaction; requeries the list when it
+// is open; then closes.
 class ListEditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -86,7 +88,7 @@ public:
     // "增加": empty boxes, the name box enabled.
     virtual void prepareAdd();
     // "修改": the boxes from the current row of `source` (left as they are when it has none), the name box
-    // disabled, RecordId := id.
+    // disabled unless the list's names may change, RecordId := id.
     virtual void prepareEdit(const db::Dataset& source, int id);
 
 protected:

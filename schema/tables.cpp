@@ -188,24 +188,42 @@ std::vector<Table> declare() {
         registerTable("销售退货单号"),
 
         // Outpatient registration and charging
+        // The statistics read the charges of a date range with their lines from covering indexes, so that a
+        // year's rows come from the indexes alone; the per-patient and per-doctor runs walk the name and
+        // doctor indexes in order and need no sort; the details behind a row look up a patient, a doctor or
+        // a registration type. One index a line (clang-format would join them).
+        // clang-format off
         table("门诊挂号", P,
               {key("编号"), date("挂号日期"), clockTime("挂号时间"), text("挂号科室"), text("挂号名称"),
                text("操作者")},
-              {index({"挂号日期"})}),
+              {index({"挂号日期"}),
+               index({"挂号日期", "挂号科室", "操作者"}),
+               index({"挂号名称", "挂号日期", "挂号科室", "操作者"})}),
         table("门诊收费", P,
               {text("流水号"), text("姓名"), text("诊疗科室"), text("接诊医师"), date("收费日期"),
                clockTime("收费时间"), text("收费员")},
-              {index({"流水号"}), index({"收费日期"})}),
-        table("门诊收费明细", P, {text("流水号"), text("收费项目"), real("收费金额")}, {index({"流水号"})}),
+              {index({"流水号"}),
+               index({"收费日期"}),
+               index({"收费日期", "流水号", "姓名", "诊疗科室", "接诊医师", "收费员"}),
+               index({"姓名", "收费日期", "流水号", "诊疗科室", "收费员"}),
+               index({"接诊医师", "收费日期", "流水号", "诊疗科室"})}),
+        table("门诊收费明细", P, {text("流水号"), text("收费项目"), real("收费金额")},
+              {index({"流水号"}),
+               index({"流水号", "收费项目", "收费金额"})}),
         table("临时门诊收费明细", W, {integer("序号"), text("收费项目"), real("收费金额")}),
         table("划价收费", P,
               {text("流水号"), text("科室"), date("日期"), text("姓名"), text("医师"), clockTime("时间"),
                text("收费员")},
-              {index({"流水号"}), index({"日期"})}),
+              {index({"流水号"}),
+               index({"日期"}),
+               index({"日期", "流水号", "姓名", "科室", "收费员"}),
+               index({"姓名", "日期", "流水号", "科室", "收费员"})}),
         table("划价收费明细", P,
               {text("流水号"), text("药品编码"), text("药品名称"), text("型号规格"), real("数量"),
                text("单位"), real("单价"), real("收费金额")},
-              {index({"流水号"})}),
+              {index({"流水号"}),
+               index({"流水号", "药品编码", "收费金额"})}),
+        // clang-format on
         table("收费统计", W, {text("姓名"), integer("次数"), real("收费金额")}, {index({"姓名"})}),
         table("科室", P, {key("编号"), text("科室名称")}),
         table("医师", P, {key("编号"), text("医师姓名"), text("所在科室")}, {index({"所在科室"})}),

@@ -1,5 +1,6 @@
 #include "tools/gendata.h"
 #include "tools/gendata_inventory.h"
+#include "tools/gendata_outpatient.h"
 
 #include "platform/core/clock.h"
 
@@ -10,9 +11,30 @@
 
 namespace kelb::gen {
 
-Scale Scale::small() { return {40, 500, 4, 2000, 1000, 5}; }
-Scale Scale::large() { return {2000, 50000, 20, 500000, 0, 0}; }
-Scale Scale::largeWithDocuments() { return {2000, 50000, 20, 500000, 400000, 5}; }
+Scale Scale::small() {
+    return {40, 500, 4, 2000, 1000, 5};
+}
+Scale Scale::large() {
+    return {2000, 50000, 20, 500000, 0, 0};
+}
+Scale Scale::largeWithDocuments() {
+    return {2000, 50000, 20, 500000, 400000, 5};
+}
+
+Scale Scale::outpatient() {
+    Scale s{200, 5000, 4, 20000, 0, 0};
+    s.registrations = 1000000;
+    s.deskCharges = 1000000;
+    s.itemisedCharges = 500000;
+    return s;
+}
+Scale Scale::outpatientSmall() {
+    Scale s{20, 200, 2, 400, 0, 0};
+    s.registrations = 3000;
+    s.deskCharges = 3000;
+    s.itemisedCharges = 1500;
+    return s;
+}
 
 namespace {
 // A tenth of every row count (the warehouses and the lines per document stay).
@@ -227,6 +249,7 @@ void fill(db::Connection& conn, const Scale& s, unsigned seed) {
             }
         }
         fillInventory(conn, s, rng);
+        fillOutpatient(conn, s, rng);
     });
 }
 

@@ -1,5 +1,5 @@
 // kelb-gendata: fills the database of the program's folder (KELB_HOME) with synthetic data for benchmarks.
-// Usage: kelb-gendata small|tenth|large|documents|documents-tenth
+// Usage: kelb-gendata small|tenth|large|documents|documents-tenth|outpatient
 #include "platform/core/installation.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
         scale = kelb::gen::Scale::largeWithDocuments();
     else if (which == "documents-tenth")
         scale = kelb::gen::Scale::documentsTenth();
+    else if (which == "outpatient")
+        scale = kelb::gen::Scale::outpatient();
     else if (which != "small") {
-        std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents|documents-tenth\n");
+        std::fprintf(stderr, "usage: kelb-gendata small|tenth|large|documents|documents-tenth|outpatient\n");
         return 2;
     }
     // Not into an installation a program is running on.

@@ -68,6 +68,34 @@ public:
     db::Dataset ADODS_ck{mainADOC, "ADODS_ck", "select * from [仓库]"};
     db::Dataset ADODS_ygxx{mainADOC, "ADODS_ygxx", "select * from [员工信息]"};
 
+    // Outpatient reference lists: departments, doctors by department, registration types and charge items.
+    db::Dataset ADODS_ks{mainADOC, "ADODS_ks", "select * from [科室]"};
+    db::Dataset ADODS_ys{mainADOC, "ADODS_ys", "select * from [医师] order by [所在科室],[编号]"};
+    db::Dataset ADODS_ghxx{mainADOC, "ADODS_ghxx", "select * from [挂号信息]"};
+    db::Dataset ADODS_sfxm{mainADOC, "ADODS_sfxm", "select * from [收费项目]"};
+
+    // Outpatient statistics: the rows of a run (text set per mode), one row of them, the lines behind a
+    // patient in a range (desk and itemised charges), and the registrations and desk-charge lines of a range,
+    // to which the windows add the conditions of the row shown (outpatient/chargestats.h). The lines of one
+    // item are found through the range's charges ("+"), not through all the item's lines of every year.
+    db::Dataset ADODS_sftj{mainADOC, "ADODS_sftj"};
+    db::Dataset ADOQ_sftjxx{mainADOC, "ADOQ_sftjxx", "select * from [收费统计] where [姓名]=:xm"};
+    db::Dataset ADOQ_kelbmxtj{mainADOC, "ADOQ_kelbmxtj",
+                              "select d.[流水号],d.[收费项目],d.[收费金额] from [门诊收费明细] d join [门诊收费] c "
+                              "on c.[流水号]=d.[流水号] where c.[收费日期]>=:time1 and c.[收费日期]<=:time2 and "
+                              "c.[姓名]=:xm order by d.[流水号],d.rowid"};
+    db::Dataset ADOQ_hjsfmxtj{mainADOC, "ADOQ_hjsfmxtj",
+                              "select d.[流水号],d.[药品编码],d.[药品名称],d.[型号规格],d.[数量],d.[单位],d.[单价],"
+                              "d.[收费金额] from [划价收费明细] d join [划价收费] c on c.[流水号]=d.[流水号] where "
+                              "c.[日期]>=:time1 and c.[日期]<=:time2 and c.[姓名]=:xm order by d.[流水号],d.rowid"};
+    db::Dataset ADOQ_mzghtj{mainADOC, "ADOQ_mzghtj"};
+    db::Dataset ADOQ_kelbqb{mainADOC, "ADOQ_kelbqb"};
+    db::Dataset ADOQ_kelbtj{mainADOC, "ADOQ_kelbtj",
+                            "select c.[流水号],c.[姓名],c.[诊疗科室],c.[接诊医师],c.[收费日期],c.[收费时间],c.[收费员] "
+                            "from [门诊收费明细] d join [门诊收费] c on c.[流水号]=d.[流水号] where "
+                            "+d.[收费项目]=:sfxm and c.[收费日期]>=:time1 and c.[收费日期]<=:time2 "
+                            "order by c.[流水号],d.rowid"};
+
     // Goods documents: the work tables, the pending purchase orders, the stored documents by number and the
     // stock rows the line dialogs read.
     db::Dataset ADODS_tmpdj{mainADOC, "ADODS_tmpdj", "select * from [临时单据]"};

@@ -152,4 +152,58 @@ TEST_F(Generator, DocumentNumbersAreRegisteredAndAFirstSaveGetsAFreshOne) {
     }
 }
 
+// The outpatient rows: the counts of the scale, receipt numbers of the day they were taken, lines under
+// their charges, and one audited sale document per itemised charge holding the same lines and total.
+TEST_F(Generator, OutpatientRowsAreWellFormed) {
+    const gen::Scale s = gen::Scale::outpatientSmall();
+    gen::fill(db.conn(), s);
+    EXPECT_EQ(db.count("门诊挂号"), s.registrations);
+    EXPECT_EQ(db.count("门诊收费"), s.deskCharges);
+    EXPECT_EQ(db.count("划价收费"), s.itemisedCharges);
+    // Three lines a charge on average.
+    EXPECT_NEAR(double(db.count("门诊收费明细")) / s.deskCharges, 3.0, 0.2);
+    EXPECT_EQ(db.count("单据汇总"), s.itemisedCharges);
+    EXPECT_EQ(db.count("销售单号"), s.itemisedCharges);
+    EXPECT_EQ(db.count("单据明细"), db.count("划价收费明细"));
+    for (const auto& [table, day] : {std::pair{"门诊收费", "收费日期"}, std::pair{"划价收费", "日期"}}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromUtf8(table), d = QString::fromUtf8(day);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct [流水号]) from [%1]").arg(t)).toInt(),
+                  db.count(t));
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from [%1] where length([流水号])<>10 or "
+                                           "substr([流水号],1,6)<>substr(replace([%2],'-',''),3,6)")
+                                .arg(t, d))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from [%1] where [%2]<:old").arg(t, d),
+                            {{"old", clock::today().addDays(-3650)}})
+                      .toInt(),
+                  0);
+    }
+    EXPECT_EQ(db.scalar("select count(*) from [门诊收费明细] where [流水号] not in (select [流水号] from "
+                        "[门诊收费])")
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from [单据汇总] h where h.[业务类型]<>'商品销售' or h.[状态]<>'已审核' or "
+                  "h.[单据号] not in (select [单据号] from [销售单号]) or round(h.[应付金额]*100)<>(select "
+                  "round(sum(d.[总金额])*100) from [单据明细] d where d.[单据号]=h.[单据号])")
+            .toInt(),
+        0);
+    // The names the rows hold are those of the reference lists.
+    EXPECT_EQ(db.scalar("select count(*) from [门诊挂号] where [挂号名称] not in (select [挂号名称] from "
+                        "[挂号信息]) "
+                        "or [挂号科室] not in (select [科室名称] from [科室])")
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar("select count(*) from [门诊收费明细] where [收费项目] not in (select [项目名称] from "
+                        "[收费项目])")
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar("select count(*) from [门诊收费] where [接诊医师]<>'' and [接诊医师] not in "
+                        "(select [医师姓名] from [医师] where [所在科室]=[诊疗科室])")
+                  .toInt(),
+              0);
+}
+
 } // namespace
