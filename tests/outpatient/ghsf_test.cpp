@@ -125,8 +125,8 @@ TEST_F(DeskTest, ChargeIsSavedUnderTheNumberShownWithChangeAndItsReceipt) {
                   "[收费时间]||' '||[收费员] from [门诊收费]")
             .toString(),
         "2503150001 张三 内科 王医生 2025-03-15 14:05:30 超级用户");
-    EXPECT_EQ(db.scalar("select group_concat([收费项目]||'='||[收费金额],',') from [门诊收费明细] "
-                        "where [流水号]='2503150001'")
+    EXPECT_EQ(db.scalar("select group_concat(x,',') from (select [收费项目]||'='||[收费金额] as x "
+                        "from [门诊收费明细] where [流水号]='2503150001' order by rowid)")
                   .toString(),
               "血常规=25.0,注射费=8.5,注射费=0.0");
 

@@ -47,10 +47,10 @@ TEST_F(DepartmentsAndDoctors, ListsShowNamesWithTheKeyHiddenDoctorsByDepartment)
     EXPECT_EQ(departments(), QStringList({"内科", "外科"}));
     EXPECT_EQ(doctors(), QStringList({"李医生/内科", "王医生/外科"}));
     EXPECT_TRUE(form->DBGrid1->isColumnHidden(0));
-    EXPECT_EQ(form->DBGrid1->columnWidth(1), 120);
+    EXPECT_EQ(form->DBGrid1->columnWidth(1), ui::designColumnWidth(120));
     EXPECT_TRUE(form->DBGrid2->isColumnHidden(0));
-    EXPECT_EQ(form->DBGrid2->columnWidth(1), 90);
-    EXPECT_EQ(form->DBGrid2->columnWidth(2), 90);
+    EXPECT_EQ(form->DBGrid2->columnWidth(1), ui::designColumnWidth(90));
+    EXPECT_EQ(form->DBGrid2->columnWidth(2), ui::designColumnWidth(90));
 }
 
 TEST_F(DepartmentsAndDoctors, DepartmentIsAddedTrimmedBlankRefusedRepeatAccepted) {
@@ -180,8 +180,8 @@ TEST_F(TypesAndItems, OpensOnTheTypesTabWithTheirColumns) {
     EXPECT_EQ(form->PageControl1->tabText(1), "收费项目");
     for (ui::DataGrid* g : {form->DBGrid1, form->DBGrid2}) {
         EXPECT_TRUE(g->isColumnHidden(0));
-        EXPECT_EQ(g->columnWidth(1), 120);
-        EXPECT_EQ(g->columnWidth(2), 100);
+        EXPECT_EQ(g->columnWidth(1), ui::designColumnWidth(120));
+        EXPECT_EQ(g->columnWidth(2), ui::designColumnWidth(100));
     }
 }
 
