@@ -54,7 +54,8 @@ QHBoxLayout* criteria(QWidget* panel, reference::PartyKind party, ui::DateEdit* 
     row->addWidget(new QLabel("至", panel));
     row->addWidget(to);
     row->addSpacing(10);
-    row->addWidget(new QLabel(party == reference::PartyKind::Customer ? "客户名称：" : "供货商名称：", panel));
+    row->addWidget(
+        new QLabel(party == reference::PartyKind::Customer ? "客户名称：" : "供货商名称：", panel));
     row->addWidget(box);
     row->addWidget(picker);
     row->addSpacing(6);
@@ -96,8 +97,9 @@ QString GoodsLinesFrom(const QStringList& kinds, bool auditedOnly, bool withGood
     QStringList quoted;
     for (const QString& k : kinds)
         quoted << "'" + k + "'";
-    return QStringLiteral("from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号]%3 where h.[开单日期]>=:time1 "
-                          "and h.[开单日期]<=:time2%1 and h.[业务类型] in (%2)")
+    return QStringLiteral(
+               "from [单据汇总] h join [单据明细] d on d.[单据号]=h.[单据号]%3 where h.[开单日期]>=:time1 "
+               "and h.[开单日期]<=:time2%1 and h.[业务类型] in (%2)")
         .arg(auditedOnly ? QStringLiteral(" and h.[状态]='已审核'") : QString(), quoted.join(','),
              withGoods ? QStringLiteral(" join [商品信息] g on g.[商品编号]=d.[商品编号]") : QString());
 }
@@ -107,11 +109,12 @@ QString GoodsSummarySql(const QString& from, const QString& partner, const QStri
     // The lines are summed first and their goods rows looked up per group afterwards; a line whose goods
     // item is gone drops out, as in the other goods summaries.
     const QString sign = negated ? QStringLiteral("0-") : QString();
-    return QStringLiteral("select s.[商品编号],s.[商品名称],s.[单位],s.[%2],s.[%3],g.[库存数量],s.[规格型号],s.[%1],"
-                          "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],h.[客户名称] as [%1],"
-                          "round(%4sum(d.[数量]),6) as [%2],round(%4sum(d.[总金额]),2) as [%3] %5 group by "
-                          "d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],h.[客户名称]) s join [商品信息] g on "
-                          "g.[商品编号]=s.[商品编号] order by s.[商品编号],s.[%1]")
+    return QStringLiteral(
+               "select s.[商品编号],s.[商品名称],s.[单位],s.[%2],s.[%3],g.[库存数量],s.[规格型号],s.[%1],"
+               "g.[备注] from (select d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],h.[客户名称] as [%1],"
+               "round(%4sum(d.[数量]),6) as [%2],round(%4sum(d.[总金额]),2) as [%3] %5 group by "
+               "d.[商品编号],d.[商品名称],d.[单位],d.[规格型号],h.[客户名称]) s join [商品信息] g on "
+               "g.[商品编号]=s.[商品编号] order by s.[商品编号],s.[%1]")
         .arg(partner, quantity, amount, sign, from);
 }
 
@@ -135,8 +138,8 @@ GoodsAnalysisTab::GoodsAnalysisTab(GoodsPageKind kind, AdvancedQueryDialog* adva
     m_to = dateEdit(panel, n.to);
     m_box = reference::makeLineEdit(panel, n.box);
     m_box->setMinimumWidth(140);
-    m_picker = ui::chooserButton(panel, n.picker,
-                                 m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
+    m_picker = ui::chooserButton(
+        panel, n.picker, m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
     m_queryButton = ui::namedButton(panel, n.query, "查询");
     auto* radios = new QFrame(panel);
     radios->setFrameShape(QFrame::StyledPanel);
@@ -161,11 +164,12 @@ GoodsAnalysisTab::GoodsAnalysisTab(GoodsPageKind kind, AdvancedQueryDialog* adva
     auto* summaryLayout = new QVBoxLayout(m_summaryPage);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     if (m_lines)
-        summaryLayout->addWidget(documents::SplitGridPage(m_summaryPage, m_summaryGrid, m_linesGrid, m_goodsLabel,
-                                                          n.summaryGrid, n.linesGrid, n.goodsLabel,
-                                                          m_kind.linesTitle, m_summary.get(), m_lines.get()));
+        summaryLayout->addWidget(documents::SplitGridPage(
+            m_summaryPage, m_summaryGrid, m_linesGrid, m_goodsLabel, n.summaryGrid, n.linesGrid, n.goodsLabel,
+            m_kind.linesTitle, m_summary.get(), m_lines.get()));
     else
-        summaryLayout->addWidget(m_summaryGrid = documents::NamedGrid(m_summaryPage, n.summaryGrid, m_summary.get()));
+        summaryLayout->addWidget(m_summaryGrid =
+                                     documents::NamedGrid(m_summaryPage, n.summaryGrid, m_summary.get()));
     m_flowPage = new QWidget(m_pages);
     m_flowPage->setObjectName(n.flowPage);
     auto* flowLayout = new QVBoxLayout(m_flowPage);
@@ -208,7 +212,8 @@ GoodsAnalysisTab::GoodsAnalysisTab(GoodsPageKind kind, AdvancedQueryDialog* adva
 
 GoodsAnalysisTab::~GoodsAnalysisTab() = default;
 
-void GoodsAnalysisTab::reopen(db::Dataset& ds, const db::Params& params, const std::optional<db::Filter>& filter) {
+void GoodsAnalysisTab::reopen(db::Dataset& ds, const db::Params& params,
+                              const std::optional<db::Filter>& filter) {
     ds.close();
     ds.setParams(params);
     ds.setFilter(std::nullopt);
@@ -236,7 +241,10 @@ void GoodsAnalysisTab::prepare() {
     if (m_lines) {
         m_goodsLabel->clear();
         reopen(*m_lines,
-               {{"time1", kNoDay}, {"time2", kNoDay}, {"spbh", documents::kNoDocument}, {"khmc", documents::kNoDocument}},
+               {{"time1", kNoDay},
+                {"time2", kNoDay},
+                {"spbh", documents::kNoDocument},
+                {"khmc", documents::kNoDocument}},
                std::nullopt);
         setupGrid(m_linesGrid, m_kind.lines.widths);
     }
@@ -334,8 +342,8 @@ StatementTab::StatementTab(StatementPageKind kind, QWidget* parent)
     m_to = dateEdit(panel, n.to);
     m_box = reference::makeLineEdit(panel, n.box);
     m_box->setMinimumWidth(140);
-    m_picker = ui::chooserButton(panel, n.picker,
-                                 m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
+    m_picker = ui::chooserButton(
+        panel, n.picker, m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
     m_queryButton = ui::namedButton(panel, n.query, "查询");
     criteria(panel, m_kind.party, m_from, m_to, m_box, m_picker, m_queryButton)->addStretch();
 

@@ -42,11 +42,12 @@ struct ListSpec {
 // goods items joined as g (a line whose goods item is gone drops out).
 QString GoodsLinesFrom(const QStringList& kinds, bool auditedOnly, bool withGoods = false);
 // The order of the line lists: newest document first, a document's lines as stored.
-inline const QString kLinesNewestFirst = QStringLiteral(" order by h.[开单日期] desc,d.[单据号] desc,d.[编号]");
-// The summary per goods item and partner of such lines (`from`): 商品编号, 商品名称, 单位, the sums of 数量 and
-// 总金额 under the given names (negated for returns, whose lines are stored negative), the goods item's
-// present 库存数量, 规格型号, the partner (客户名称) under `partner` and the goods item's 备注; by goods code.
-// The sums are rounded back to what the stored values hold, so that adding doubles leaves no noise.
+inline const QString kLinesNewestFirst =
+    QStringLiteral(" order by h.[开单日期] desc,d.[单据号] desc,d.[编号]");
+// The summary per goods item and partner of such lines (`from`): 商品编号, 商品名称, 单位, the sums of 数量
+// and 总金额 under the given names (negated for returns, whose lines are stored negative), the goods item's
+// present 库存数量, 规格型号, the partner (客户名称) under `partner` and the goods item's 备注; by goods
+// code. The sums are rounded back to what the stored values hold, so that adding doubles leaves no noise.
 QString GoodsSummarySql(const QString& from, const QString& partner, const QString& quantity,
                         const QString& amount, bool negated);
 
@@ -103,9 +104,9 @@ public:
     // The window's leaving: the lists' filters removed and the lists closed.
     void leave();
 
-    void query();          // 查询
-    void advancedSearch(); // 高级查询
-    void print();          // 打印: the summary or the flow, as the radio buttons choose
+    void query();            // 查询
+    void advancedSearch();   // 高级查询
+    void print();            // 打印: the summary or the flow, as the radio buttons choose
     void showPage(int page); // 0 summary, 1 flow
 
 signals:

@@ -1,6 +1,7 @@
 #pragma once
-// The returns lines of both account windows: the caller sets the title ("供货商退货明细表", "客户退货明细表"),
-// the partner column's title (QRLabel12) and field (QRDBText9), and prints its own lines dataset.
+// The returns lines of both account windows: the caller sets the title ("供货商退货明细表",
+// "客户退货明细表"), the partner column's title (QRLabel12) and field (QRDBText9), and prints its own lines
+// dataset.
 #include "sales/xsdhzreport.h"
 
 namespace kelb {

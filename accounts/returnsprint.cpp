@@ -5,13 +5,15 @@
 
 namespace kelb::accounts {
 
-void PrintReturnsSummary(const ReturnsPrint& print, const db::Dataset& rows, const reference::ReportRange& range) {
+void PrintReturnsSummary(const ReturnsPrint& print, const db::Dataset& rows,
+                         const reference::ReportRange& range) {
     TghsthhzreportForm r;
     r.QuickRep1.element("QRLabel1").text = print.summaryTitle;
     r.preview(rows, &range);
 }
 
-void PrintReturnsDetail(const ReturnsPrint& print, const db::Dataset& rows, const reference::ReportRange& range) {
+void PrintReturnsDetail(const ReturnsPrint& print, const db::Dataset& rows,
+                        const reference::ReportRange& range) {
     TghsthmxreportForm r;
     r.QuickRep1.element("QRLabel1").text = print.detailTitle;
     r.QuickRep1.element("QRLabel12").text = print.partner;

@@ -12,7 +12,9 @@ struct ReturnsPrint {
     QString partner;      // the detail's last column: its title and field, "客户名称"
 };
 
-void PrintReturnsSummary(const ReturnsPrint& print, const db::Dataset& rows, const reference::ReportRange& range);
-void PrintReturnsDetail(const ReturnsPrint& print, const db::Dataset& rows, const reference::ReportRange& range);
+void PrintReturnsSummary(const ReturnsPrint& print, const db::Dataset& rows,
+                         const reference::ReportRange& range);
+void PrintReturnsDetail(const ReturnsPrint& print, const db::Dataset& rows,
+                        const reference::ReportRange& range);
 
 } // namespace kelb::accounts

@@ -7,9 +7,9 @@ namespace kelb::accounts {
 namespace {
 
 struct StatementNames {
-    const char* table;      // the statement's work table
-    const char* columns;    // its seven columns, in order
-    const char* partners;   // the partner table and its name column
+    const char* table;    // the statement's work table
+    const char* columns;  // its seven columns, in order
+    const char* partners; // the partner table and its name column
     const char* nameColumn;
     const char* goodsKind;  // 业务类型 of the goods bought or sold
     const char* returnKind; // 业务类型 of their returns
@@ -18,11 +18,21 @@ struct StatementNames {
 
 const StatementNames& namesOf(documents::PartnerSide side) {
     static const StatementNames customer{
-        "客户帐务", "[客户名称],[商品销售额],[商品退货额],[合计金额],[我方应收金额],[我方实收金额],[未收金额]",
-        "客户", "客户名称", "商品销售", "销售退货", 2};
+        "客户帐务",
+        "[客户名称],[商品销售额],[商品退货额],[合计金额],[我方应收金额],[我方实收金额],[未收金额]",
+        "客户",
+        "客户名称",
+        "商品销售",
+        "销售退货",
+        2};
     static const StatementNames supplier{
-        "供货商帐务", "[供货商名称],[商品进货额],[商品退货额],[合计金额],[我方应付金额],[我方实付金额],[未付金额]",
-        "供货商", "供货商名称", "采购进货", "采购退货", 1};
+        "供货商帐务",
+        "[供货商名称],[商品进货额],[商品退货额],[合计金额],[我方应付金额],[我方实付金额],[未付金额]",
+        "供货商",
+        "供货商名称",
+        "采购进货",
+        "采购退货",
+        1};
     return side == documents::PartnerSide::Customer ? customer : supplier;
 }
 
@@ -40,10 +50,13 @@ QString accountStatementSql(documents::PartnerSide side, bool onePartner) {
                "coalesce(round(s.[goods]-s.[returned],2),0),coalesce(s.[due],0),coalesce(s.[paid],0),"
                "coalesce(round(s.[due]-s.[paid],2),0) from [%3] p left join ("
                "select h.[客户名称] as [name],"
-               "round(total(case when h.[状态]='已审核' and h.[业务类型]='%5' then h.[应付金额] end),2) as [goods],"
+               "round(total(case when h.[状态]='已审核' and h.[业务类型]='%5' then h.[应付金额] end),2) as "
+               "[goods],"
                "round(0-total(case when h.[业务类型]='%6' then h.[应付金额] end),2) as [returned],"
-               "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[应付金额] end),2) as [due],"
-               "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[实付金额] end),2) as [paid] "
+               "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[应付金额] end),2) as "
+               "[due],"
+               "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[实付金额] end),2) as "
+               "[paid] "
                "from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2%8 "
                "group by h.[客户名称]) s on s.[name]=p.[%4]%9 order by p.rowid")
         .arg(n.table, n.columns, n.partners, n.nameColumn, n.goodsKind, n.returnKind)

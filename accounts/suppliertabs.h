@@ -6,8 +6,8 @@
 
 namespace kelb {
 
-// TabSheet2 (the tab and inner page names mirror the customer window's): the lines of audited purchases and purchase returns per goods item and supplier (DBGrid3) or
-// line by line (DBGrid4).
+// TabSheet2 (the tab and inner page names mirror the customer window's): the lines of audited purchases and
+// purchase returns per goods item and supplier (DBGrid3) or line by line (DBGrid4).
 class SupplierSupplyTab : public accounts::GoodsAnalysisTab {
     Q_OBJECT
 public:

@@ -48,8 +48,8 @@ QLabel* RedLabel(QWidget* parent, const char* name) {
 }
 
 QWidget* SplitGridPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
-                   const char* upperName, const char* lowerName, const char* captionName,
-                   const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
+                       const char* upperName, const char* lowerName, const char* captionName,
+                       const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
     auto* splitter = new QSplitter(Qt::Vertical, parent);
     upper = NamedGrid(splitter, upperName, upperData);
     auto* bottom = new QWidget(splitter);
@@ -130,10 +130,10 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
 
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid1, DBGrid2, Label4, "DBGrid1", "DBGrid2", "Label4",
-                                      "单据的详细信息：", m_kind.documents, m_kind.lines));
-    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid3, DBGrid4, Label6, "DBGrid3", "DBGrid4", "Label6",
-                                      m_kind.goodsCaption, m_kind.summary, m_kind.goodsLines));
+    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid1, DBGrid2, Label4, "DBGrid1", "DBGrid2",
+                                          "Label4", "单据的详细信息：", m_kind.documents, m_kind.lines));
+    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid3, DBGrid4, Label6, "DBGrid3", "DBGrid4",
+                                          "Label6", m_kind.goodsCaption, m_kind.summary, m_kind.goodsLines));
     DBGrid5 = NamedGrid(PageControl1, "DBGrid5", m_kind.lineList);
     PageControl1->addWidget(DBGrid5);
 

@@ -12,7 +12,8 @@
 
 namespace kelb::ui {
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);

@@ -23,7 +23,8 @@ QPushButton* chooserButton(QWidget* parent, const char* name, const QString& hin
 QIcon chooserIcon();
 
 // A button of a form's tool bar: its caption under a standard icon, 56 pixels square.
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon);
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon);
 
 enum class Align { Right, Centre };
 // The buttons side by side in the order given, pushed to the right or centred.
