@@ -14,6 +14,7 @@
 #include "platform/ui/prompt.h"
 #include "reference/partyforms.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,8 +82,22 @@ bool hasCurrentRow(const db::Dataset& ds) {
     return ds.isOpen() && !ds.isEmpty() && ds.currentRow() >= 0;
 }
 
+// The layout's widths, with the document numbers and dates shown whole whatever width the layout gives
+// their columns in the screen's font.
 void setupGrid(ui::DataGrid* grid, const GridWidths& widths) {
     ui::SetupGridColumns(*grid, {}, widths);
+    const db::Dataset* ds = grid->dataset();
+    if (!ds || !ds->isOpen()) return;
+    const QFontMetrics metrics(grid->font());
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("XS0000000000")) + 14;
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("0000-00-00")) + 14;
+    for (int c = 0; c < ds->fields().size(); ++c) {
+        const QString& field = ds->fields()[c];
+        const int least = field == QStringLiteral("单据号") ? numberWidth
+                          : field.endsWith(QStringLiteral("日期")) ? dateWidth
+                                                                   : 0;
+        if (grid->columnWidth(c) < least) grid->setColumnWidth(c, least);
+    }
 }
 
 std::unique_ptr<db::Dataset> makeList(const ListSpec& spec) {
