@@ -43,7 +43,8 @@ QString accountStatementSql(documents::PartnerSide side, bool onePartner) {
     // The documents of the range are summed per partner name once, then set beside every partner row;
     // each sum is rounded to cents, so that adding the stored doubles leaves no binary noise, and the
     // differences are taken from the rounded sums (negating by 0 - x, so that no -0 shows). Returns count
-    // whatever their 状态.
+    // whatever their 状态. Only the documents that some sum counts are grouped: the other side's are half
+    // of the file.
     return QStringLiteral(
                "insert into [%1] (%2) "
                "select p.[%4],coalesce(s.[goods],0),coalesce(s.[returned],0),"
@@ -57,7 +58,8 @@ QString accountStatementSql(documents::PartnerSide side, bool onePartner) {
                "[due],"
                "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[实付金额] end),2) as "
                "[paid] "
-               "from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2%8 "
+               "from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and (h.[客户对象]=%7 or "
+               "h.[业务类型] in ('%5','%6'))%8 "
                "group by h.[客户名称]) s on s.[name]=p.[%4]%9 order by p.rowid")
         .arg(n.table, n.columns, n.partners, n.nameColumn, n.goodsKind, n.returnKind)
         .arg(n.side)

@@ -28,19 +28,6 @@ QString yearsBefore(const QString& day, int years) {
     return QDate::fromString(day, Qt::ISODate).addYears(-years).addDays(1).toString(Qt::ISODate);
 }
 
-// Times the statements of a build raw in one transaction on the program's handle, then the list it fills.
-double rawBuild(db::Connection& conn, const QString& table, const QStringList& statements,
-                const db::Params& params, const QString& list) {
-    const auto start = bench::Clock::now();
-    bench::stepRaw(conn, "begin");
-    bench::stepRaw(conn, "delete from [" + table + "]");
-    for (const QString& sql : statements)
-        bench::stepRaw(conn, sql, params);
-    bench::stepRaw(conn, "commit");
-    bench::stepRaw(conn, list);
-    return bench::msSince(start);
-}
-
 void BM_CurrentStockAllWarehouses(benchmark::State& state) {
     bench::openScale("documents");
     TdqkccxForm form;
@@ -80,7 +67,7 @@ void BM_LedgerTenYears(benchmark::State& state) {
              inventory::BuildStockMovementLedger(conn, code, from, to, true);
              ledger.open();
          },
-         [&] { return rawBuild(conn, "库存变动明细", sql.inserts + sql.orphans, params, ledger.sql()); }});
+         [&] { return bench::rawBuild(conn, "库存变动明细", sql.inserts + sql.orphans, params, ledger.sql()); }});
     state.counters["rows"] = ledger.recordCount();
 }
 BENCHMARK(BM_LedgerTenYears)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -103,7 +90,7 @@ void BM_ExpiryRebuild(benchmark::State& state) {
     const QString due = clock::today().addDays(30).toString("yyyy-MM");
     bench::measurePair(state, {[&] { form.query(); },
                                [&] {
-                                   return rawBuild(dm.mainADOC, "药品过期查询", {expiryListStatement()},
+                                   return bench::rawBuild(dm.mainADOC, "药品过期查询", {expiryListStatement()},
                                                    {{"due", due}}, dm.ADODS_ypgqcx.sql());
                                }});
     state.counters["rows"] = dm.ADODS_ypgqcx.recordCount();
@@ -121,7 +108,7 @@ void BM_GoodsChangeStats(benchmark::State& state, int years) {
                             stats.open();
                         },
                         [&] {
-                            return rawBuild(conn, "商品变动统计", {inventory::goodsChangeStatsStatement()},
+                            return bench::rawBuild(conn, "商品变动统计", {inventory::goodsChangeStatsStatement()},
                                             {{"time1", from}, {"time2", to}, {"t", QString()}}, stats.sql());
                         }});
     state.counters["rows"] = stats.recordCount();
