@@ -93,7 +93,7 @@ void setupGrid(ui::DataGrid* grid, const GridWidths& widths) {
     const int dateWidth = metrics.horizontalAdvance(QStringLiteral("0000-00-00")) + 14;
     for (int c = 0; c < ds->fields().size(); ++c) {
         const QString& field = ds->fields()[c];
-        const int least = field == QStringLiteral("单据号") ? numberWidth
+        const int least = field == QStringLiteral("单据号")        ? numberWidth
                           : field.endsWith(QStringLiteral("日期")) ? dateWidth
                                                                    : 0;
         if (grid->columnWidth(c) < least) grid->setColumnWidth(c, least);

@@ -58,7 +58,8 @@ QString accountStatementSql(documents::PartnerSide side, bool onePartner) {
                "[due],"
                "round(total(case when h.[状态]='已审核' and h.[客户对象]=%7 then h.[实付金额] end),2) as "
                "[paid] "
-               "from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and (h.[客户对象]=%7 or "
+               "from [单据汇总] h where h.[开单日期]>=:time1 and h.[开单日期]<=:time2 and (h.[客户对象]=%7 "
+               "or "
                "h.[业务类型] in ('%5','%6'))%8 "
                "group by h.[客户名称]) s on s.[name]=p.[%4]%9 order by p.rowid")
         .arg(n.table, n.columns, n.partners, n.nameColumn, n.goodsKind, n.returnKind)

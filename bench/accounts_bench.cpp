@@ -20,7 +20,8 @@ namespace {
 // The generated documents' newest day: other benchmarks save sales of their own on later days.
 QDate newestDay(db::Connection& conn) {
     return QDate::fromString(
-        conn.scalar("select max([开单日期]) from [单据汇总] where [业务类型]='采购进货'").toString(), Qt::ISODate);
+        conn.scalar("select max([开单日期]) from [单据汇总] where [业务类型]='采购进货'").toString(),
+        Qt::ISODate);
 }
 
 // The statement page's "查询" for the range and the box, beside the statement's delete and insertion in one
@@ -43,8 +44,9 @@ void statementRoad(benchmark::State& state, const QString& box, int years, docum
     if (one) params.insert("name", box);
     bench::measurePair(state, {[&] { tab.query(); },
                                [&] {
-                                   return bench::rawBuild(conn, table, {accounts::accountStatementSql(side, one)},
-                                                          params, tab.statement().sql());
+                                   return bench::rawBuild(conn, table,
+                                                          {accounts::accountStatementSql(side, one)}, params,
+                                                          tab.statement().sql());
                                }});
     state.counters["rows"] = tab.statement().recordCount();
     tab.leave();
