@@ -45,23 +45,37 @@ ui::DateEdit* dateEdit(QWidget* parent, const char* name) {
 }
 
 // The criteria strip every page opens with: "查询时间：" from "至" to, the partner box with its picker, and
-// "查询"; the caller adds what follows.
-QHBoxLayout* criteria(QWidget* panel, reference::PartyKind party, ui::DateEdit* from, ui::DateEdit* to,
-                      QLineEdit* box, QPushButton* picker, QPushButton* query) {
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->addWidget(new QLabel("查询时间：", panel));
-    row->addWidget(from);
-    row->addWidget(new QLabel("至", panel));
-    row->addWidget(to);
-    row->addSpacing(10);
-    row->addWidget(
-        new QLabel(party == reference::PartyKind::Customer ? "客户名称：" : "供货商名称：", panel));
-    row->addWidget(box);
-    row->addWidget(picker);
-    row->addSpacing(6);
-    row->addWidget(query);
-    return row;
+// "查询"; the caller adds what follows to the row.
+struct Criteria {
+    ui::DateEdit* from;
+    ui::DateEdit* to;
+    QLineEdit* box;
+    QPushButton* picker;
+    QPushButton* query;
+    QHBoxLayout* row;
+};
+
+Criteria criteria(QWidget* panel, reference::PartyKind party, const char* from, const char* to,
+                  const char* box, const char* picker, const char* query) {
+    const bool customer = party == reference::PartyKind::Customer;
+    Criteria c{
+        dateEdit(panel, from), dateEdit(panel, to), reference::makeLineEdit(panel, box), nullptr, nullptr,
+        new QHBoxLayout(panel)};
+    c.box->setMinimumWidth(140);
+    c.picker = ui::chooserButton(panel, picker, customer ? "选择客户" : "选择供货商", c.box);
+    c.query = ui::namedButton(panel, query, "查询");
+    c.row->setContentsMargins(6, 3, 6, 3);
+    c.row->addWidget(new QLabel("查询时间：", panel));
+    c.row->addWidget(c.from);
+    c.row->addWidget(new QLabel("至", panel));
+    c.row->addWidget(c.to);
+    c.row->addSpacing(10);
+    c.row->addWidget(new QLabel(customer ? "客户名称：" : "供货商名称：", panel));
+    c.row->addWidget(c.box);
+    c.row->addWidget(c.picker);
+    c.row->addSpacing(6);
+    c.row->addWidget(c.query);
+    return c;
 }
 
 QHBoxLayout* toolRow(QWidget* panel, std::initializer_list<QToolButton*> buttons) {
@@ -149,13 +163,12 @@ GoodsAnalysisTab::GoodsAnalysisTab(GoodsPageKind kind, AdvancedQueryDialog* adva
     toolRow(tools, {m_advancedButton, m_printButton, m_exitButton});
 
     auto* panel = strip(this);
-    m_from = dateEdit(panel, n.from);
-    m_to = dateEdit(panel, n.to);
-    m_box = reference::makeLineEdit(panel, n.box);
-    m_box->setMinimumWidth(140);
-    m_picker = ui::chooserButton(
-        panel, n.picker, m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
-    m_queryButton = ui::namedButton(panel, n.query, "查询");
+    const Criteria c = criteria(panel, m_kind.party, n.from, n.to, n.box, n.picker, n.query);
+    m_from = c.from;
+    m_to = c.to;
+    m_box = c.box;
+    m_picker = c.picker;
+    m_queryButton = c.query;
     auto* radios = new QFrame(panel);
     radios->setFrameShape(QFrame::StyledPanel);
     radios->setFrameShadow(QFrame::Sunken);
@@ -167,10 +180,9 @@ GoodsAnalysisTab::GoodsAnalysisTab(GoodsPageKind kind, AdvancedQueryDialog* adva
     radioRow->setContentsMargins(6, 2, 6, 2);
     radioRow->addWidget(m_summaryRadio);
     radioRow->addWidget(m_flowRadio);
-    QHBoxLayout* row = criteria(panel, m_kind.party, m_from, m_to, m_box, m_picker, m_queryButton);
-    row->addSpacing(10);
-    row->addWidget(radios);
-    row->addStretch();
+    c.row->addSpacing(10);
+    c.row->addWidget(radios);
+    c.row->addStretch();
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(n.pages);
@@ -353,14 +365,13 @@ StatementTab::StatementTab(StatementPageKind kind, QWidget* parent)
     toolRow(tools, {m_printButton, m_exitButton});
 
     auto* panel = strip(this);
-    m_from = dateEdit(panel, n.from);
-    m_to = dateEdit(panel, n.to);
-    m_box = reference::makeLineEdit(panel, n.box);
-    m_box->setMinimumWidth(140);
-    m_picker = ui::chooserButton(
-        panel, n.picker, m_kind.party == reference::PartyKind::Customer ? "选择客户" : "选择供货商", m_box);
-    m_queryButton = ui::namedButton(panel, n.query, "查询");
-    criteria(panel, m_kind.party, m_from, m_to, m_box, m_picker, m_queryButton)->addStretch();
+    const Criteria c = criteria(panel, m_kind.party, n.from, n.to, n.box, n.picker, n.query);
+    m_from = c.from;
+    m_to = c.to;
+    m_box = c.box;
+    m_picker = c.picker;
+    m_queryButton = c.query;
+    c.row->addStretch();
 
     m_grid = documents::NamedGrid(this, n.grid, m_statement.get());
 
