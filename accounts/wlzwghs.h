@@ -2,6 +2,7 @@
 // "往来帐务（供货商）": the suppliers' documents of a range with their lines, payments, viewing, deletion
 // with reversal and the whole return of a purchase.
 #include "accounts/accountwindow.h"
+#include "accounts/suppliertabs.h"
 
 namespace kelb {
 
@@ -13,8 +14,15 @@ public:
     QRadioButton* RadioButton5; // 按日期排序
     QRadioButton* RadioButton6; // 按类型排序
 
+    SupplierSupplyTab* supply;
+    SupplierReturnsTab* returns;
+    SupplierStatementTab* statement;
+
     // The opener's steps (the button "供货商帐务" of the supplier list asks no permission).
     void prepare();
+
+protected:
+    void leavePages() override;
 };
 
 // Prepares the supplier account window and shows it modally.

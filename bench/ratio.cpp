@@ -75,6 +75,18 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+double rawBuild(db::Connection& conn, const QString& table, const QStringList& statements,
+                const db::Params& params, const QString& list) {
+    const auto start = Clock::now();
+    stepRaw(conn, "begin");
+    stepRaw(conn, "delete from [" + table + "]");
+    for (const QString& sql : statements)
+        stepRaw(conn, sql, params);
+    stepRaw(conn, "commit");
+    stepRaw(conn, list);
+    return msSince(start);
+}
+
 RawRun stepRaw(db::Connection& conn, const QString& sql, const db::Params& params) {
     sqlite3* db = conn.handle();
     if (!db) throw db::DbError(QStringLiteral("数据库连接未打开"));

@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -108,6 +109,11 @@ private:
 // first; then every run of either side has `stage` (untimed) before it, and `undo` (untimed) after it.
 void measureSave(benchmark::State& state, db::Connection& conn, const std::function<void()>& save,
                  const std::function<void()>& stage, const std::function<void()>& undo);
+
+// The raw side of a build into a work table: `statements` stepped raw in one transaction after emptying
+// `table`, then the list `list` stepped; returns the milliseconds of it all.
+double rawBuild(db::Connection& conn, const QString& table, const QStringList& statements,
+                const db::Params& params, const QString& list);
 
 // Statements prepared on a raw handle, finalised together; for the raw side of a Pair.
 class Raw {

@@ -28,19 +28,6 @@ QString yearsBefore(const QString& day, int years) {
     return QDate::fromString(day, Qt::ISODate).addYears(-years).addDays(1).toString(Qt::ISODate);
 }
 
-// Times the statements of a build raw in one transaction on the program's handle, then the list it fills.
-double rawBuild(db::Connection& conn, const QString& table, const QStringList& statements,
-                const db::Params& params, const QString& list) {
-    const auto start = bench::Clock::now();
-    bench::stepRaw(conn, "begin");
-    bench::stepRaw(conn, "delete from [" + table + "]");
-    for (const QString& sql : statements)
-        bench::stepRaw(conn, sql, params);
-    bench::stepRaw(conn, "commit");
-    bench::stepRaw(conn, list);
-    return bench::msSince(start);
-}
-
 void BM_CurrentStockAllWarehouses(benchmark::State& state) {
     bench::openScale("documents");
     TdqkccxForm form;
@@ -73,14 +60,15 @@ void BM_LedgerTenYears(benchmark::State& state) {
     db::Dataset ledger(conn, "ADODS_kcbdmx", "select * from [库存变动明细] order by [日期] desc,rowid");
     const db::Params params{{"spbh", code}, {"time1", from}, {"time2", to}};
     const inventory::LedgerStatements sql = inventory::ledgerStatements(true);
-    bench::measurePair(
-        state,
-        {[&] {
-             ledger.close();
-             inventory::BuildStockMovementLedger(conn, code, from, to, true);
-             ledger.open();
-         },
-         [&] { return rawBuild(conn, "库存变动明细", sql.inserts + sql.orphans, params, ledger.sql()); }});
+    bench::measurePair(state, {[&] {
+                                   ledger.close();
+                                   inventory::BuildStockMovementLedger(conn, code, from, to, true);
+                                   ledger.open();
+                               },
+                               [&] {
+                                   return bench::rawBuild(conn, "库存变动明细", sql.inserts + sql.orphans,
+                                                          params, ledger.sql());
+                               }});
     state.counters["rows"] = ledger.recordCount();
 }
 BENCHMARK(BM_LedgerTenYears)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -103,8 +91,9 @@ void BM_ExpiryRebuild(benchmark::State& state) {
     const QString due = clock::today().addDays(30).toString("yyyy-MM");
     bench::measurePair(state, {[&] { form.query(); },
                                [&] {
-                                   return rawBuild(dm.mainADOC, "药品过期查询", {expiryListStatement()},
-                                                   {{"due", due}}, dm.ADODS_ypgqcx.sql());
+                                   return bench::rawBuild(dm.mainADOC, "药品过期查询",
+                                                          {expiryListStatement()}, {{"due", due}},
+                                                          dm.ADODS_ypgqcx.sql());
                                }});
     state.counters["rows"] = dm.ADODS_ypgqcx.recordCount();
 }
@@ -114,16 +103,16 @@ void BM_GoodsChangeStats(benchmark::State& state, int years) {
     db::Connection& conn = bench::openScale("documents").mainADOC;
     const QString to = newestDay(conn), from = yearsBefore(to, years);
     db::Dataset stats(conn, "ADODS_spbdtj", "select * from [商品变动统计] order by [商品编号]");
-    bench::measurePair(state,
-                       {[&] {
-                            stats.close();
-                            inventory::BuildGoodsChangeStats(conn, from, to, {});
-                            stats.open();
-                        },
-                        [&] {
-                            return rawBuild(conn, "商品变动统计", {inventory::goodsChangeStatsStatement()},
-                                            {{"time1", from}, {"time2", to}, {"t", QString()}}, stats.sql());
-                        }});
+    bench::measurePair(state, {[&] {
+                                   stats.close();
+                                   inventory::BuildGoodsChangeStats(conn, from, to, {});
+                                   stats.open();
+                               },
+                               [&] {
+                                   return bench::rawBuild(
+                                       conn, "商品变动统计", {inventory::goodsChangeStatsStatement()},
+                                       {{"time1", from}, {"time2", to}, {"t", QString()}}, stats.sql());
+                               }});
     state.counters["rows"] = stats.recordCount();
 }
 BENCHMARK_CAPTURE(BM_GoodsChangeStats, OneYear, 1)->Unit(benchmark::kMillisecond)->Iterations(5);

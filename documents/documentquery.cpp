@@ -33,47 +33,36 @@ const QString kNoDay = QStringLiteral("2010-01-01");
 const GridWidths kLinesWidths{{2, 100}, {3, 145}, {4, 100}, {5, 70}, {6, 90},
                               {7, 90},  {8, 70},  {9, 70},  {10, 90}};
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
-                        QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(ui::designSize(56, 56));
-    return b;
-}
+} // namespace
 
-ui::DataGrid* grid(QWidget* parent, const char* name, db::Dataset* ds) {
+ui::DataGrid* NamedGrid(QWidget* parent, const char* name, db::Dataset* ds) {
     auto* g = new ui::DataGrid(parent);
     g->setObjectName(name);
     g->setDataset(ds);
     return g;
 }
 
-QLabel* redLabel(QWidget* parent, const char* name) {
+QLabel* RedLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setStyleSheet("color: red;");
     return l;
 }
 
-// An upper grid over a 180-pixel panel: a 26-pixel caption strip, then the lower grid.
-QWidget* splitPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
-                   const char* upperName, const char* lowerName, const char* captionName,
-                   const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
+QWidget* SplitGridPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
+                       const char* upperName, const char* lowerName, const char* captionName,
+                       const QString& title, db::Dataset* upperData, db::Dataset* lowerData) {
     auto* splitter = new QSplitter(Qt::Vertical, parent);
-    upper = grid(splitter, upperName, upperData);
+    upper = NamedGrid(splitter, upperName, upperData);
     auto* bottom = new QWidget(splitter);
     auto* strip = new QFrame(bottom);
     strip->setFixedHeight(26);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 0, 6, 0);
     stripLayout->addWidget(new QLabel(title, strip));
-    caption = redLabel(strip, captionName);
+    caption = RedLabel(strip, captionName);
     stripLayout->addWidget(caption, 1);
-    lower = grid(bottom, lowerName, lowerData);
+    lower = NamedGrid(bottom, lowerName, lowerData);
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->setSpacing(0);
@@ -86,8 +75,6 @@ QWidget* splitPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, 
     return splitter;
 }
 
-} // namespace
-
 DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
     : QDialog(parent), m_kind(std::move(kind)), m_summary(m_kind.summary) {
     setObjectName(m_kind.objectName);
@@ -97,11 +84,11 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
 
     auto* panel2 = new QFrame(this);
     panel2->setObjectName("Panel2");
-    SpeedButton1 = toolButton(panel2, "SpeedButton1", "详细查找", QStyle::SP_FileDialogContentsView);
-    SpeedButton2 = toolButton(panel2, "SpeedButton2", "查看单据", QStyle::SP_FileDialogDetailedView);
-    SpeedButton3 = toolButton(panel2, "SpeedButton3", "打印", QStyle::SP_DialogSaveButton);
-    SpeedButton4 = toolButton(panel2, "SpeedButton4", "整单退货", QStyle::SP_ArrowBack);
-    SpeedButton6 = toolButton(panel2, "SpeedButton6", "退出", QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(panel2, "SpeedButton1", "详细查找", QStyle::SP_FileDialogContentsView);
+    SpeedButton2 = ui::toolButton(panel2, "SpeedButton2", "查看单据", QStyle::SP_FileDialogDetailedView);
+    SpeedButton3 = ui::toolButton(panel2, "SpeedButton3", "打印", QStyle::SP_DialogSaveButton);
+    SpeedButton4 = ui::toolButton(panel2, "SpeedButton4", "整单退货", QStyle::SP_ArrowBack);
+    SpeedButton6 = ui::toolButton(panel2, "SpeedButton6", "退出", QStyle::SP_DialogCloseButton);
     auto* tools = new QHBoxLayout(panel2);
     tools->setContentsMargins(4, 2, 4, 2);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton6})
@@ -145,11 +132,11 @@ DocumentQueryForm::DocumentQueryForm(DocumentQueryKind kind, QWidget* parent)
 
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->addWidget(splitPage(PageControl1, DBGrid1, DBGrid2, Label4, "DBGrid1", "DBGrid2", "Label4",
-                                      "单据的详细信息：", m_kind.documents, m_kind.lines));
-    PageControl1->addWidget(splitPage(PageControl1, DBGrid3, DBGrid4, Label6, "DBGrid3", "DBGrid4", "Label6",
-                                      m_kind.goodsCaption, m_kind.summary, m_kind.goodsLines));
-    DBGrid5 = grid(PageControl1, "DBGrid5", m_kind.lineList);
+    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid1, DBGrid2, Label4, "DBGrid1", "DBGrid2",
+                                          "Label4", "单据的详细信息：", m_kind.documents, m_kind.lines));
+    PageControl1->addWidget(SplitGridPage(PageControl1, DBGrid3, DBGrid4, Label6, "DBGrid3", "DBGrid4",
+                                          "Label6", m_kind.goodsCaption, m_kind.summary, m_kind.goodsLines));
+    DBGrid5 = NamedGrid(PageControl1, "DBGrid5", m_kind.lineList);
     PageControl1->addWidget(DBGrid5);
 
     auto* layout = new QVBoxLayout(this);

@@ -29,6 +29,16 @@ using GridWidths = QList<std::pair<int, int>>;
 // The widths of the columns 0, 1, 2, … in order.
 GridWidths NumberedWidths(std::initializer_list<int> widths);
 
+// A grid of that object name over the dataset.
+ui::DataGrid* NamedGrid(QWidget* parent, const char* name, db::Dataset* ds);
+// A label of that object name in red: the caption naming what a lower grid shows.
+QLabel* RedLabel(QWidget* parent, const char* name);
+// An upper grid over a 180-pixel panel of a 26-pixel caption strip (the title, then the red caption label)
+// and the lower grid, split so that the operator can move the border.
+QWidget* SplitGridPage(QWidget* parent, ui::DataGrid*& upper, ui::DataGrid*& lower, QLabel*& caption,
+                       const char* upperName, const char* lowerName, const char* captionName,
+                       const QString& title, db::Dataset* upperData, db::Dataset* lowerData);
+
 // What differs between the queries of the shape.
 struct DocumentQueryKind {
     QString objectName;    // "cgdjcxForm"

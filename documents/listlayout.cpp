@@ -20,7 +20,7 @@ std::vector<reference::ReportColumn> reportColumns(const std::vector<ListLayoutC
 
 ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns,
                        const QString& countLabel, const std::vector<SummaryFiller>& fillers,
-                       double sideMarginMm)
+                       double sideMarginMm, int countSpan)
     : ListReport(title, reportColumns(columns), true), m_countLabel(countLabel) {
     using report::Align;
     using report::Element;
@@ -56,7 +56,7 @@ ListLayout::ListLayout(const QString& title, const std::vector<ListLayoutColumn>
     // One row of outlined cells: the count, the fillers, the sums.
     r.summary.elements.clear();
     r.summary.height = r.detail.height;
-    const int countSpan = std::min(2, int(columns.size()));
+    countSpan = std::min(countSpan, int(columns.size()));
     r.summary.add(Element::shape(cell(0, countSpan)));
     r.summary.add(Element::label(countLabel, cell(0, countSpan).adjusted(0.5, 0, -0.5, 0), {})
                       .aligned(Align::Left, report::VAlign::Center));

@@ -30,8 +30,9 @@ public:
     // Elements: the title "QRLabel1", the range line "QRLabel2", the print time "QRLabel3", the n-th column's
     // field "QRDBText<n>" under its head "Head_<design field>", the sums "Sum_<design field>", the record
     // count `countLabel` over the first two columns and the fillers "QRLabelDashes<n>" in their order.
+    // countSpan: the columns the count covers (the account statements keep it under the partner's name).
     ListLayout(const QString& title, const std::vector<ListLayoutColumn>& columns, const QString& countLabel,
-               const std::vector<SummaryFiller>& fillers, double sideMarginMm = 10);
+               const std::vector<SummaryFiller>& fillers, double sideMarginMm = 10, int countSpan = 2);
 
     // n counts from 1; out of range throws std::out_of_range.
     report::Element& fieldElement(int n);

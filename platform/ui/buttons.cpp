@@ -1,5 +1,7 @@
 #include "platform/ui/buttons.h"
 
+#include "platform/ui/skin.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -8,8 +10,21 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace kelb::ui {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFixedSize(designSize(56, 56));
+    return b;
+}
 
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);

@@ -1,11 +1,13 @@
 #pragma once
 // The push buttons of the forms and the row that holds a dialog's buttons.
 #include <QString>
+#include <QStyle>
 #include <initializer_list>
 
 class QHBoxLayout;
 class QIcon;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace kelb::ui {
@@ -20,6 +22,10 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
 // a part of it) has the focus.
 QPushButton* chooserButton(QWidget* parent, const char* name, const QString& hint, QWidget* box);
 QIcon chooserIcon();
+
+// A button of a form's tool bar: its caption under a standard icon, 56 pixels square.
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon);
 
 enum class Align { Right, Centre };
 // The buttons side by side in the order given, pushed to the right or centred.
