@@ -128,16 +128,12 @@ TEST_F(MainFormTest, GuardedEntriesWaitForTheirWindows) {
     EXPECT_EQ(enabledPlaces(kEntries[1], "划价收费"), std::vector<bool>({false, false, false}));
 }
 
-TEST_F(MainFormTest, WindowsOfThisProgramAreOfferedAtStart) {
+TEST_F(MainFormTest, EveryEntryIsEnabledOnceTheProgramHasStarted) {
     startAndSignIn();
-    // The maintenance group and the goods window come with the shell and the reference data.
-    for (const MenuEntry& e : kEntries) {
-        const QString c = e.caption;
-        if (c == "操作权限" || c == "数据备份" || c == "数据恢复" || c == "数据压缩" || c == "数据清理" ||
-            c == "药品信息设置") {
-            EXPECT_EQ(enabledPlaces(e), std::vector<bool>({true, true})) << e.caption;
-        }
-    }
+    for (const MenuEntry& e : kEntries)
+        EXPECT_EQ(enabledPlaces(e), std::vector<bool>({true, true})) << e.caption;
+    for (const char* tool : {"挂号收费", "划价收费", "批发零售", "过期查询"})
+        EXPECT_TRUE(main().toolButton(tool)->isEnabled()) << tool;
 }
 
 // The gate is asked with the entry's function name, from each of the three places.
