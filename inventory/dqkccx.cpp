@@ -1,6 +1,7 @@
 #include "inventory/dqkccx.h"
 
 #include "app/shell/kelbdm.h"
+#include "documents/documentquery.h"
 #include "inventory/categorybox.h"
 #include "inventory/docform.h"
 #include "inventory/docreport.h"
@@ -470,6 +471,11 @@ void TdqkccxForm::layoutStock(bool afterCostChange) {
                               {12, 150}});
 }
 
+void TdqkccxForm::layoutStats() {
+    ui::SetupGridColumns(*DBGrid2, {},
+                         documents::NumberedWidths({70, 95, 50, 70, 60, 60, 60, 60, 60, 60, 60, 60, 60}));
+}
+
 void TdqkccxForm::prepare() {
     inventory::WaitCursor wait;
     reference::LoadCategoryTree(*TreeView1);
@@ -495,20 +501,7 @@ void TdqkccxForm::prepare() {
     ADODS_spbdtj.close();
     kelbDM().mainADOC.exec("delete from [商品变动统计]");
     ADODS_spbdtj.open();
-    ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 70},
-                          {1, 95},
-                          {2, 50},
-                          {3, 70},
-                          {4, 60},
-                          {5, 60},
-                          {6, 60},
-                          {7, 60},
-                          {8, 60},
-                          {9, 60},
-                          {10, 60},
-                          {11, 60},
-                          {12, 60}});
+    layoutStats();
 
     db::Dataset& goods = kelbDM().ADODS_spxx;
     goods.close();
@@ -601,20 +594,7 @@ void TdqkccxForm::buildStats() {
     ADODS_spbdtj.close();
     inventory::BuildGoodsChangeStats(kelbDM().mainADOC, DateEdit1->text(), DateEdit2->text(), Edit3->text());
     ADODS_spbdtj.open();
-    ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 70},
-                          {1, 95},
-                          {2, 50},
-                          {3, 70},
-                          {4, 60},
-                          {5, 60},
-                          {6, 60},
-                          {7, 60},
-                          {8, 60},
-                          {9, 60},
-                          {10, 60},
-                          {11, 60},
-                          {12, 60}});
+    layoutStats();
 }
 
 void TdqkccxForm::done(int result) {

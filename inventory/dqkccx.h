@@ -164,6 +164,7 @@ protected:
 
 private:
     void layoutStock(bool afterCostChange = false);
+    void layoutStats();
     void costSaved(int openMode, const QString& warehouse);
     bool m_oneWarehouse = false;
 };
