@@ -145,26 +145,22 @@ protected:
                                  {"商品编号", "G1"},
                                  {"商品名称", "药品G1"},
                                  {"数量", 3}});
-        db.insert("报损单", {{"报损单号", "BS2612070001"},
-                             {"仓库名称", "药库"},
-                             {"报损日期", "2026-12-07"},
-                             {"经办人", "王经办"},
-                             {"操作员", "李操作"}});
-        db.insert("报损单明细", {{"报损日期", "2026-12-07"},
-                                 {"报损单号", "BS2612070001"},
-                                 {"商品编号", "G1"},
-                                 {"商品名称", "药品G1"},
-                                 {"数量", 1}});
-        db.insert("报溢单", {{"报溢单号", "BY2612080001"},
-                             {"仓库名称", "门诊"},
-                             {"报溢日期", "2026-12-08"},
-                             {"经办人", "王经办"},
-                             {"操作员", "李操作"}});
-        db.insert("报溢单明细", {{"报溢日期", "2026-12-08"},
-                                 {"报溢单号", "BY2612080001"},
-                                 {"商品编号", "G1"},
-                                 {"商品名称", "药品G1"},
-                                 {"数量", 2}});
+        lossOrSurplus("报损", "BS2612070001", "药库", "2026-12-07", 1);
+        lossOrSurplus("报溢", "BY2612080001", "门诊", "2026-12-08", 2);
+    }
+    // A stored loss ("报损") or surplus ("报溢") of one line of G1.
+    void lossOrSurplus(const QString& kind, const QString& number, const QString& warehouse,
+                       const QString& date, double quantity) {
+        db.insert(kind + "单", {{kind + "单号", number},
+                                {"仓库名称", warehouse},
+                                {kind + "日期", date},
+                                {"经办人", "王经办"},
+                                {"操作员", "李操作"}});
+        db.insert(kind + "单明细", {{kind + "日期", date},
+                                    {kind + "单号", number},
+                                    {"商品编号", "G1"},
+                                    {"商品名称", "药品G1"},
+                                    {"数量", quantity}});
     }
     TestDatabase db;
 };
