@@ -100,7 +100,7 @@ LedgerBuild BuildStockMovementLedger(db::Connection& conn, const QString& goodsC
 }
 
 QString goodsChangeStatsStatement() {
-    // One row per goods code. Its name, unit and specification come from the first line met in the order
+    // One row per goods code. Its name, unit and 规格型号 come from the first line met in the order
     // purchases, purchase returns, sales, customer returns, each in the order the lines were stored: the
     // grouping keeps only the smallest kind × 2^40 + line number, and that line is read back once per goods
     // item, so the year's lines are sorted as narrow rows.
@@ -200,7 +200,7 @@ void insertReferenceRow(db::Connection& conn, ReferenceList list, const Referenc
         {{"spbh", row.code},
          {"spmc", row.name},
          {"dw", row.unit},
-         {"ggxh", row.specification},
+         {"ggxh", row.spec},
          {"pzwh", row.approval},
          {"ghs", row.maker},
          {"sl", row.quantity.toDouble()},

@@ -66,7 +66,7 @@ QString referenceQuantityColumn(ReferenceList list);
 
 // One row of a reference list as the quantity dialog adds it.
 struct ReferenceRow {
-    QString code, name, unit, specification, approval, maker;
+    QString code, name, unit, spec, approval, maker;
     Decimal quantity;
     Decimal stock;
 };
