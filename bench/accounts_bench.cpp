@@ -2,10 +2,12 @@
 // the customer statement of one customer and of all 200 customers over ten years (< 100 ms for one), the
 // supplier statement of all suppliers over ten years, and the customer consumption page over one year
 // (< 300 ms): its summary per goods item and customer, the lines of the first row and the flow with profits.
+#include "accounts/accountrules.h"
 #include "accounts/customertabs.h"
 #include "accounts/statements.h"
 #include "accounts/suppliertabs.h"
 #include "bench/benchdb.h"
+#include "bench/documentroads.h"
 #include "bench/ratio.h"
 #include "platform/ui/dateedit.h"
 
@@ -91,6 +93,22 @@ void BM_ConsumptionPage(benchmark::State& state) {
     state.counters["flow_rows"] = tab.ADOQ_khxfmx.recordCount();
     tab.leave();
 }
+
+// Deleting a sale of state.range(0) lines in the customer account window's road: its lines reversed line
+// by line, the customer's balance and the header, one transaction; the sale is saved untimed before each run.
+void BM_DeleteSale(benchmark::State& state) {
+    const bench::BenchSide side{QStringLiteral("仓库1"), QDate(2030, 6, 2), QStringLiteral("客户1"), true};
+    bench::documentRoad(
+        state, side, true, {"销售单号"},
+        [](db::Connection& conn, const auto& lines, const auto& header, QString& number) {
+            number = documents::SaveDocument(conn, documents::DocumentKind::Sale, header, lines);
+        },
+        [](db::Connection& conn, const auto&, const auto&, QString& number) {
+            accounts::DeleteAccountDocument(conn, documents::PartnerSide::Customer, number,
+                                            accounts::AccountDocument::Goods);
+        });
+}
+BENCHMARK(BM_DeleteSale)->Unit(benchmark::kMillisecond)->Arg(50)->Iterations(12);
 
 BENCHMARK_CAPTURE(BM_CustomerStatement, one_customer_10_years, "客户17")
     ->Unit(benchmark::kMillisecond)
