@@ -10,6 +10,7 @@
 #include "platform/ui/currencyedit.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -196,6 +197,8 @@ TwffkForm::TwffkForm(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton1, &QPushButton::clicked, this,
             ui::guarded([this] { OpenPickListEditor(3, ComboBox1); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { print(); }));
+    ui::SetMainButton(this, BitBtn2);
+    ui::EscapePresses(this, BitBtn3);
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -228,6 +229,8 @@ TxgjjForm::TxgjjForm(QWidget* parent) : QDialog(parent) {
                                  this));
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
+    ui::SetMainButton(this, BitBtn1);
+    ui::EscapePresses(this, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/keyroad.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -156,6 +157,8 @@ TjthckxgspForm::TjthckxgspForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     ui::FocusNextOnEnter(this);
     ui::FocusFirstInputOnShow(this);
+    ui::SetMainButton(this, BitBtn1);
+    ui::EscapePresses(this, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { save(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

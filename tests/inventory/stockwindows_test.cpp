@@ -329,6 +329,32 @@ TEST_F(StockWindows, AlertListAndLowerLimitChange) {
     EXPECT_EQ(allTexts(r, "QRLabel7"), QStringList{"记录数：1"});
 }
 
+TEST_F(StockWindows, TheLowerLimitDialogByKeyboardAlone) {
+    TkcbjForm f;
+    f.prepare();
+    f.show();
+    modals.then<TkcbjxgspForm>([](TkcbjxgspForm& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit1);
+        d.Edit1->selectAll();
+        QTest::keyClicks(d.Edit1, "7");
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1) << "Enter ends on 确定";
+        QTest::keyClick(d.BitBtn1, Qt::Key_Space);
+    });
+    click(f.SpeedButton1);
+    EXPECT_EQ(dec(db.scalar("select [最低库存] from [商品信息] where [商品编号]='G1'")), "7");
+    modals.then<TkcbjxgspForm>([](TkcbjxgspForm& d) {
+        d.Edit1->setText("3");
+        QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Esc is 退出";
+    });
+    ASSERT_EQ(f.ADODS_kcbj.text("商品编号"), "G2") << "G1 left the list";
+    click(f.SpeedButton1);
+    EXPECT_TRUE(modals.done());
+    EXPECT_EQ(dec(db.scalar("select [最低库存] from [商品信息] where [商品编号]='G2'")), "0");
+}
+
 // --- The expiry window ---
 
 TEST_F(StockWindows, ExpiryWindowFiltersByWarehouseAndNameOnQuery) {
