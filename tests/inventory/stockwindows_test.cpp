@@ -184,6 +184,88 @@ TEST_F(StockWindows, CostDialogKeepsAnUnchangedCostAndStoresAChangedOne) {
     EXPECT_FALSE(prompts.shown().empty());
 }
 
+TEST_F(StockWindows, GoodsChangeStatisticsOfTheRangeAndTheirPrint) {
+    store(db, {"CJ2612010001",
+               "2026-12-01",
+               "华北供货",
+               "采购进货",
+               "已审核",
+               0,
+               0,
+               0,
+               0,
+               kStore,
+               "王经办",
+               "李操作",
+               {},
+               {{"G1", "阿莫西林", 2.5, 10, 25}, {"G3", "维生素C", 0.1, 30, 3}}});
+    store(db, {"CT2612020001",
+               "2026-12-02",
+               "华北供货",
+               "采购退货",
+               "已审核",
+               0,
+               0,
+               0,
+               0,
+               kStore,
+               "王经办",
+               "李操作",
+               {},
+               {{"G1", "阿莫西林", 2.5, -4, -10}}});
+    store(db, {"XS2612030001",
+               "2026-12-03",
+               "张三",
+               "商品销售",
+               "已审核",
+               0,
+               0,
+               0,
+               0,
+               kPharmacy,
+               "王经办",
+               "李操作",
+               {},
+               {{"G1", "阿莫西林", 5.5, 2, 11}}});
+    store(db, {"CJ2611300001",
+               "2026-11-30",
+               "华北供货",
+               "采购进货",
+               "已审核",
+               0,
+               0,
+               0,
+               0,
+               kStore,
+               "王经办",
+               "李操作",
+               {},
+               {{"G1", "阿莫西林", 2.5, 100, 250}}});
+    auto f = openStock();
+    f->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(f->DateEdit1->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(f->ADODS_spbdtj.recordCount(), 0) << "empty until 查询";
+    click(f->BitBtn4);
+    db::Dataset& stats = f->ADODS_spbdtj;
+    EXPECT_EQ(column(stats, "商品编号"), QStringList({"G1", "G3"}));
+    ASSERT_TRUE(stats.locate("商品编号", "G1"));
+    EXPECT_EQ(dec(stats.value("进货合计")), "6");
+    EXPECT_EQ(dec(stats.value("进货金额")), "15");
+    EXPECT_EQ(dec(stats.value("销售合计")), "2");
+    type(f->Edit3, "维生");
+    click(f->BitBtn4);
+    EXPECT_EQ(column(stats, "商品编号"), QStringList({"G3"}));
+    f->Edit3->clear();
+    click(f->BitBtn4);
+    click(f->SpeedButton11);
+    const report::LaidOutReport r = takePreview();
+    EXPECT_EQ(allTexts(r, "QRLabel2"), QStringList{"查询日期：2026-12-01 至 2026-12-20"});
+    EXPECT_EQ(allTexts(r, "QRLabel23"), QStringList{"记录数：2"});
+    EXPECT_EQ(allTexts(r, "QRExpr2"), QStringList{"40"}) << "进货数量 of both goods";
+    EXPECT_EQ(allTexts(r, "QRExpr3"), QStringList{"4"}) << "退货数量";
+    EXPECT_EQ(allTexts(r, "QRExpr5"), QStringList{"18"}) << "net purchase amount";
+}
+
 TEST_F(StockWindows, GoodsTabHidesDisabledGoodsUntilAsked) {
     auto f = openStock();
     db::Dataset& goods = kelbDM().ADODS_spxx;
