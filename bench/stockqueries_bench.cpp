@@ -7,6 +7,7 @@
 #include "bench/ratio.h"
 #include "inventory/dqkccx.h"
 #include "inventory/gqcx.h"
+#include "inventory/kcbdmx.h"
 #include "inventory/kcbj.h"
 #include "inventory/stockqueries.h"
 #include "platform/core/clock.h"
@@ -57,7 +58,7 @@ void BM_LedgerTenYears(benchmark::State& state) {
         conn.scalar("select [商品编号] from [单据明细] group by [商品编号] order by count(*) desc limit 1")
             .toString();
     const QString to = newestDay(conn), from = yearsBefore(to, 10);
-    db::Dataset ledger(conn, "ADODS_kcbdmx", "select * from [库存变动明细] order by [日期] desc,rowid");
+    db::Dataset ledger(conn, "ADODS_kcbdmx", kStockMovementListSql);
     const db::Params params{{"spbh", code}, {"time1", from}, {"time2", to}};
     const inventory::LedgerStatements sql = inventory::ledgerStatements(true);
     bench::measurePair(state, {[&] {

@@ -171,13 +171,9 @@ QString LineDialog::panelText(const QString& stock, const QString& expiry) {
 }
 
 bool LineDialog::fillGoods(const QString& goodsCode) {
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.setParam("spbh", goodsCode);
-    goods.open();
-    if (goods.isEmpty()) {
-        goods.close();
-        return false;
-    }
+    db::Dataset* found = kelbDM().goodsRow(goodsCode);
+    if (!found) return false;
+    db::Dataset& goods = *found;
     Label11->setText(goods.text("商品编号"));
     Label12->setText(goods.text("商品名称"));
     Label13->setText(goods.text("规格型号"));

@@ -303,11 +303,9 @@ void ReferencePicker::query(bool allGoods) {
 
 void ReferencePicker::addCurrent() {
     if (!ADODS_jthsp.isOpen() || ADODS_jthsp.isEmpty()) return;
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.close();
-    goods.setParam("spbh", ADODS_jthsp.text("商品编号"));
-    goods.open();
-    if (goods.isEmpty()) return;
+    db::Dataset* found = kelbDM().goodsRow(ADODS_jthsp.text("商品编号"));
+    if (!found) return;
+    db::Dataset& goods = *found;
     const bool purchase = m_list == ReferenceList::Purchase;
     TjthckxgspForm& q = m_quantity;
     q.Label11->setText(ADODS_jthsp.text("商品编号"));
@@ -417,11 +415,9 @@ void TjthckForm::prepare(int tab) {
 void TjthckForm::changeQuantity(ReferenceList list) {
     db::Dataset& rows = listOf(list);
     if (!rows.isOpen() || rows.isEmpty()) return;
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.close();
-    goods.setParam("spbh", rows.text("商品编号"));
-    goods.open();
-    if (goods.isEmpty()) return;
+    db::Dataset* found = kelbDM().goodsRow(rows.text("商品编号"));
+    if (!found) return;
+    db::Dataset& goods = *found;
     TjthckxgspForm& q = *quantityForm;
     q.Label11->setText(rows.text("商品编号"));
     q.Label12->setText(rows.text("商品名称"));

@@ -40,8 +40,7 @@ const std::pair<const char*, const char*> kKinds[] = {
 } // namespace
 
 TkcbdmxForm::TkcbdmxForm(QWidget* parent)
-    : QDialog(parent), ADODS_kcbdmx(kelbDM().mainADOC, "ADODS_kcbdmx",
-                                    "select * from [库存变动明细] order by [日期] desc,rowid"),
+    : QDialog(parent), ADODS_kcbdmx(kelbDM().mainADOC, "ADODS_kcbdmx", kStockMovementListSql),
       ADOQ_ckkcmx(
           kelbDM().mainADOC, "ADOQ_ckkcmx",
           "select k.[商品编号],g.[商品名称],k.[收货仓库] as [所在仓库],k.[数量] as [当前库存],g.[单位],"
@@ -118,9 +117,13 @@ void TkcbdmxForm::build(const QString& from, const QString& to) {
         ui::notice("以下单据的表头已不存在，其明细未列入库存变动明细：\n" + built.leftOut.join("、"));
 }
 
-void TkcbdmxForm::layoutLedger() {
-    ui::SetupGridColumns(*DBGrid1, {},
+void LayoutStockMovementGrid(ui::DataGrid& grid) {
+    ui::SetupGridColumns(grid, {},
                          {{0, 70}, {1, 95}, {2, 95}, {3, 130}, {4, 70}, {5, 70}, {6, 70}, {7, 70}, {8, 70}});
+}
+
+void TkcbdmxForm::layoutLedger() {
+    LayoutStockMovementGrid(*DBGrid1);
 }
 
 void TkcbdmxForm::prepare(const QString& goodsCode, const QString& goodsName, const QString& from,

@@ -56,6 +56,13 @@ private:
     void layoutLedger();
 };
 
+// The movement list the ledger and the stock alerts show: newest first, a day's rows as they were built.
+inline const QString kStockMovementListSql =
+    QStringLiteral("select * from [库存变动明细] order by [日期] desc,rowid");
+
+// Lays out a grid over 库存变动明细 (the ledger's and the stock alerts' movement list).
+void LayoutStockMovementGrid(ui::DataGrid& grid);
+
 // Prepares the ledger window for the goods item and the range and shows it modally.
 void ShowStockMovementLedger(const QString& goodsCode, const QString& goodsName, const QString& from,
                              const QString& to);

@@ -3,6 +3,7 @@
 #include "app/shell/kelbdm.h"
 #include "inventory/docform.h"
 #include "inventory/jthck.h"
+#include "inventory/kcbdmx.h"
 #include "inventory/kcpdreport.h"
 #include "inventory/stockqueries.h"
 #include "inventory/waitcursor.h"
@@ -131,8 +132,7 @@ TkcbjForm::TkcbjForm(QWidget* parent)
           "select [商品编号],[商品名称],[单位],[规格型号] as [产品规格],[生产厂商],[预设售价] as [单价],"
           "[库存数量] as [当前库存],[最低库存] from [商品信息] where [库存数量]<=[最低库存] "
           "order by [商品编号]"),
-      ADODS_kcbdmx(kelbDM().mainADOC, "ADODS_kcbdmx",
-                   "select * from [库存变动明细] order by [日期] desc,rowid") {
+      ADODS_kcbdmx(kelbDM().mainADOC, "ADODS_kcbdmx", kStockMovementListSql) {
     setWindowTitle("库存报警查询");
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", "修改商品");
@@ -202,8 +202,7 @@ void TkcbjForm::clearMovements() {
     ADODS_kcbdmx.close();
     kelbDM().mainADOC.exec("delete from [库存变动明细]");
     ADODS_kcbdmx.open();
-    ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 70}, {1, 95}, {2, 95}, {3, 130}, {4, 70}, {5, 70}, {6, 70}, {7, 70}, {8, 70}});
+    LayoutStockMovementGrid(*DBGrid2);
 }
 
 void TkcbjForm::prepare() {
@@ -224,17 +223,14 @@ void TkcbjForm::buildMovements() {
     inventory::BuildStockMovementLedger(kelbDM().mainADOC, ADODS_kcbj.text("商品编号"), DateEdit1->text(),
                                         DateEdit2->text(), false);
     ADODS_kcbdmx.open();
-    ui::SetupGridColumns(*DBGrid2, {},
-                         {{0, 70}, {1, 95}, {2, 95}, {3, 130}, {4, 70}, {5, 70}, {6, 70}, {7, 70}, {8, 70}});
+    LayoutStockMovementGrid(*DBGrid2);
 }
 
 void TkcbjForm::changeLimit() {
     if (!ADODS_kcbj.isOpen() || ADODS_kcbj.isEmpty()) return;
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.close();
-    goods.setParam("spbh", ADODS_kcbj.text("商品编号"));
-    goods.open();
-    if (goods.isEmpty()) return;
+    db::Dataset* found = kelbDM().goodsRow(ADODS_kcbj.text("商品编号"));
+    if (!found) return;
+    db::Dataset& goods = *found;
     TkcbjxgspForm& f = *limitForm;
     f.Label1->setText(ADODS_kcbj.text("商品编号"));
     f.Label2->setText(ADODS_kcbj.text("商品名称"));

@@ -403,13 +403,9 @@ void TsppdForm::countBatch() {
                                 "”中已经存在，是否要修改盘点数量？"))
         return;
 
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.setParams({{"spbh", code}});
-    goods.open();
-    if (goods.isEmpty()) {
-        goods.close();
-        return;
-    }
+    db::Dataset* found = kelbDM().goodsRow(code);
+    if (!found) return;
+    db::Dataset& goods = *found;
     const QString stock = Decimal::fromVariant(batches.value("库存数")).toString();
     countForm->Edit1->setText(code);
     countForm->Edit2->setText(name);
@@ -439,13 +435,9 @@ void TsppdForm::countBatch() {
 void TsppdForm::changeCount() {
     db::Dataset& counted = m_data->ADODS_tmppdsp;
     if (!hasRows(counted)) return;
-    db::Dataset& goods = kelbDM().ADOQ_spbhxx;
-    goods.setParams({{"spbh", counted.text("商品编号")}});
-    goods.open();
-    if (goods.isEmpty()) {
-        goods.close();
-        return;
-    }
+    db::Dataset* found = kelbDM().goodsRow(counted.text("商品编号"));
+    if (!found) return;
+    db::Dataset& goods = *found;
     countForm->Edit1->setText(counted.text("商品编号"));
     countForm->Edit2->setText(counted.text("商品名称"));
     countForm->Edit3->setText(Decimal::fromVariant(counted.value("库存数量")).toString());

@@ -84,6 +84,15 @@ QString TkelbDMForm::profitLinesSql(bool costIndex) {
         .arg(costIndex ? QStringLiteral(" indexed by [%1]").arg(kCostIndex) : QString());
 }
 
+db::Dataset* TkelbDMForm::goodsRow(const QString& code) {
+    ADOQ_spbhxx.close();
+    ADOQ_spbhxx.setParam("spbh", code);
+    ADOQ_spbhxx.open();
+    if (!ADOQ_spbhxx.isEmpty()) return &ADOQ_spbhxx;
+    ADOQ_spbhxx.close();
+    return nullptr;
+}
+
 void TkelbDMForm::closeDatabase() {
     for (db::Dataset* ds : m_datasets) ds->close();
     mainADOC.close();

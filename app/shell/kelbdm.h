@@ -19,6 +19,9 @@ public:
     // Closes every dataset and the connection.
     void closeDatabase();
 
+    // ADOQ_spbhxx opened on the goods item of that code; null (the dataset closed) when there is none.
+    db::Dataset* goodsRow(const QString& code);
+
     db::Connection mainADOC;
 
     // Scratch datasets: each user sets the SQL text before use.
